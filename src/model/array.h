@@ -1,0 +1,67 @@
+// Fixed-capacity arrays indexed from 1, so that the algorithms read as they are written.
+// In Debug and sanitizer builds every index is checked; in Release the checks cost nothing.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace talm {
+
+#ifdef TALM_BOUNDS_CHECK
+[[noreturn]] inline void arrayIndexFault(const char* what, int index, int capacity) {
+  std::fprintf(stderr, "array index out of bounds: %s %d, capacity %d\n", what, index, capacity);
+  std::abort();
+}
+#define TALM_CHECK_INDEX(what, i, cap) \
+  do {                                 \
+    if ((i) < 1 || (i) > (cap)) ::talm::arrayIndexFault(what, (i), (cap)); \
+  } while (0)
+#else
+#define TALM_CHECK_INDEX(what, i, cap) \
+  do {                                 \
+  } while (0)
+#endif
+
+// One-dimensional array a(1) .. a(CAP).
+template <typename T, int CAP>
+struct Array1 {
+  static_assert(CAP > 0);
+  std::array<T, CAP> v{};
+
+  static constexpr int capacity() { return CAP; }
+  T& operator()(int i) {
+    TALM_CHECK_INDEX("Array1", i, CAP);
+    return v[static_cast<std::size_t>(i - 1)];
+  }
+  const T& operator()(int i) const {
+    TALM_CHECK_INDEX("Array1", i, CAP);
+    return v[static_cast<std::size_t>(i - 1)];
+  }
+  void fill(const T& x) { v.fill(x); }
+  bool operator==(const Array1&) const = default;
+};
+
+// Two-dimensional array a(1,1) .. a(ROWS,COLS), stored by columns like the algorithms' loops.
+template <typename T, int ROWS, int COLS>
+struct Array2 {
+  static_assert(ROWS > 0 && COLS > 0);
+  std::array<T, static_cast<std::size_t>(ROWS) * COLS> v{};
+
+  static constexpr int rows() { return ROWS; }
+  static constexpr int cols() { return COLS; }
+  T& operator()(int i, int j) {
+    TALM_CHECK_INDEX("Array2 row", i, ROWS);
+    TALM_CHECK_INDEX("Array2 column", j, COLS);
+    return v[static_cast<std::size_t>((j - 1) * ROWS + (i - 1))];
+  }
+  const T& operator()(int i, int j) const {
+    TALM_CHECK_INDEX("Array2 row", i, ROWS);
+    TALM_CHECK_INDEX("Array2 column", j, COLS);
+    return v[static_cast<std::size_t>((j - 1) * ROWS + (i - 1))];
+  }
+  void fill(const T& x) { v.fill(x); }
+  bool operator==(const Array2&) const = default;
+};
+
+}  // namespace talm

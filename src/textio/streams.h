@@ -1,0 +1,79 @@
+// The stream table: fixed stream numbers bound to open text files and to the console.
+// Stream 5 is the keyboard, stream 6 the screen; file records are written with CR LF and read
+// with LF or CR LF endings. Every read reports done, end of file or error; an error message names
+// the file, the record number and the text that could not be read.
+#pragma once
+
+#include <cstdio>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "textio/layout.h"
+#include "textio/values.h"
+
+namespace talm {
+
+inline constexpr int KEYBOARD = 5;
+inline constexpr int SCREEN = 6;
+
+enum class ReadStatus { Done, EndOfFile, Error };
+
+struct ReadOutcome {
+  ReadStatus status = ReadStatus::Done;
+  std::string message;  // for EndOfFile and Error: names the file, the record and the text
+  bool ok() const { return status == ReadStatus::Done; }
+};
+
+// Result of creating an output file that must not already exist.
+enum class OpenNewResult { Created, Exists, Failed };
+
+class Stream;
+
+class Streams {
+ public:
+  // Keyboard and screen default to standard input and output; tests pass string streams.
+  Streams();
+  Streams(std::istream& keyboard, std::ostream& screen);
+  ~Streams();
+  Streams(const Streams&) = delete;
+  Streams& operator=(const Streams&) = delete;
+
+  // Opening and closing. A unit already open is closed first.
+  bool openExisting(int unit, const std::string& path);      // for reading; false if it cannot
+  OpenNewResult openNew(int unit, const std::string& path);  // create; Exists leaves the file alone
+  bool openReplace(int unit, const std::string& path);       // truncate an existing file
+  void close(int unit);
+  void closeAll();  // flush and close every file
+  bool isOpen(int unit) const;
+  const std::string& name(int unit) const;  // file name the unit is bound to
+  int recordNumber(int unit) const;         // number of records read so far on the unit
+
+  // Reading. A read always starts at the beginning of the next record.
+  ReadOutcome readList(int unit, const ListItems& items);  // free-format
+  ReadOutcome readText(int unit, std::string& field);      // layout A80: 80 characters, padded
+  ReadOutcome readRecord(int unit, std::string& record);   // one whole record as it stands
+  void backspace(int unit);                                // the next read re-reads the last record
+
+  // Writing. Layout texts are parsed once and kept in this table's cache.
+  void write(int unit, std::string_view layout, const Values& values = {});
+  void writeFree(int unit, const Values& values = {});
+  void flush(int unit);
+
+  // Convenience: a free-format read or A80 read whose failure nobody handles stops the run
+  // with an IoFailure carrying the outcome's message.
+  void readListOrStop(int unit, const ListItems& items);
+  void readTextOrStop(int unit, std::string& field);
+
+ private:
+  Stream& stream(int unit);
+  const Stream& stream(int unit) const;
+  const Layout& layout(std::string_view text);
+
+  std::map<int, std::unique_ptr<Stream>> table_;
+  std::map<std::string, Layout, std::less<>> layouts_;
+};
+
+}  // namespace talm
