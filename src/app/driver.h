@@ -1,0 +1,31 @@
+// The program driver: after the run file list it reads the site file, sets the simulation clock
+// to the start time and advances it in steps of NHRPDT hours to hour 24 of the last day, reading
+// each new day's driving data and calling the time-step solver once per step.
+#pragma once
+
+#include "model/model.h"
+#include "textio/streams.h"
+
+namespace talm {
+
+// The operations the driver calls, in the roles it gives them. The program wires the real
+// site reader, daily reader and solver; tests wire recording fakes.
+class SimulationCore {
+ public:
+  virtual ~SimulationCore() = default;
+  virtual void INPUT(Model& model) = 0;                          // site file, initial state
+  virtual void DAYINP(Model& model, int INHOUR, int INITAL) = 0; // the day's driving data
+  virtual void CLOUDY(Model& model) = 0;                         // cloud cover, declination, day length
+  virtual void GOTALM(Model& model) = 0;                         // one time step ending at clock.HOUR
+};
+
+// MAXJUL of a year: 366 when the year is divisible by 4 (no century rule), else 365.
+int daysInYear(int YEAR);
+
+// Advance the clock by one day, into the next year after MAXJUL.
+void advanceDay(Clock& clock);
+
+// Run the simulation from the site file to normal completion (the run file list has been read).
+void simulate(Model& model, Streams& io, SimulationCore& core);
+
+}  // namespace talm
