@@ -15,11 +15,23 @@ class Layout {
   explicit Layout(std::string_view text);  // throws std::invalid_argument on a malformed layout
 
   // The records that writing `values` with this layout produces (without line terminators).
+  // A value of a type the item cannot show (text for I/F/E/G, a real for I, a number for A), or
+  // values left over for a layout whose restart part holds no value item, throw std::logic_error.
   std::vector<std::string> format(const Values& values) const;
 
-  struct Item;  // parsed item; defined in layout.cpp
+  // One parsed item of the notation.
+  struct Item {
+    enum class Kind { Integer, Fixed, Exponent, General, Text, Blanks, Literal, Slash, Group };
+    Kind kind = Kind::Literal;
+    int repeat = 1;              // repeat count (for Blanks: the number of blanks)
+    int w = 0;                   // field width; for Text 0 means the value's own length
+    int d = 0;                   // digits after the decimal point
+    std::string literal;         // Literal: the text as written, '' turned into '
+    std::vector<Item> group;     // Group: the items inside the parentheses
+  };
 
  private:
+  std::string text_;           // the layout as given, for messages
   std::vector<Item> items_;
   int restart_ = 0;  // index of the last top-level group, where processing restarts
 };
@@ -32,7 +44,8 @@ std::string formatG(float value, int w, int d);
 std::string formatA(std::string_view value, int w);  // w <= 0: the value at its own length
 
 // A free-format write: records begin with a blank, integers as I12, reals as G15.6, text at its
-// own length; an item that does not fit the record width starts a new record.
+// own length; an item that does not fit the record width starts a new record. A text longer
+// than a whole record stands unbroken on a record of its own.
 inline constexpr int FREE_RECORD_WIDTH = 80;
 std::vector<std::string> formatFree(const Values& values);
 

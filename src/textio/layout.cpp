@@ -1,0 +1,299 @@
+// The layout notation: parsing a layout text into items, and writing a list of values with it.
+// Values are consumed item by item; writing stops at the first value item left without a value,
+// and a layout that ends with values left restarts at its last top-level group.
+#include "textio/layout.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+namespace talm {
+
+namespace {
+
+using Item = Layout::Item;
+using Kind = Layout::Item::Kind;
+
+// Recursive-descent reading of the notation. Blanks outside quoted texts are ignored.
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {
+    bool quoted = false;
+    char quote = '\0';
+    for (const char c : text) {
+      if (quoted) {
+        if (c == quote) quoted = false;  // a doubled quote reopens at once below
+      } else if (c == '\'' || c == '"') {
+        quoted = true;
+        quote = c;
+      } else if (c == ' ' || c == '\t') {
+        continue;
+      }
+      s_ += c;
+    }
+  }
+
+  std::vector<Item> parse() {
+    std::vector<Item> items = list(false);
+    if (p_ < s_.size()) fail("unbalanced ')'");
+    return items;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::invalid_argument("malformed layout \"" + std::string(text_) + "\": " + what +
+                                (p_ < s_.size() ? " at \"" + s_.substr(p_) + "\"" : " at its end"));
+  }
+
+  bool atEnd() const { return p_ >= s_.size(); }
+  char peek() const { return atEnd() ? '\0' : s_[p_]; }
+  bool digitNext() const { return !atEnd() && std::isdigit(static_cast<unsigned char>(s_[p_])); }
+
+  int number() {
+    long n = 0;
+    while (digitNext()) {
+      n = n * 10 + (s_[p_++] - '0');
+      if (n > 100000) fail("number too large");
+    }
+    return static_cast<int>(n);
+  }
+
+  // A comma-separated list of items, up to the end or the closing parenthesis of a group.
+  // Commas may be left out next to slashes and quoted texts.
+  std::vector<Item> list(bool inGroup) {
+    std::vector<Item> items;
+    bool afterComma = false;
+    while (!atEnd() && peek() != ')') {
+      if (peek() == ',') {
+        if (items.empty() || afterComma) fail("empty item");
+        afterComma = true;
+        ++p_;
+        continue;
+      }
+      const bool looseNext = peek() == '/' || peek() == '\'' || peek() == '"';
+      const bool looseBefore = !items.empty() && (items.back().kind == Kind::Slash ||
+                                                  items.back().kind == Kind::Literal);
+      if (!items.empty() && !afterComma && !looseNext && !looseBefore) fail("comma expected");
+      items.push_back(item());
+      afterComma = false;
+    }
+    if (afterComma) fail("item expected after comma");
+    if (inGroup && items.empty()) fail("empty group");
+    return items;
+  }
+
+  int width(bool required) {
+    if (!digitNext()) {
+      if (required) fail("field width expected");
+      return 0;
+    }
+    const int w = number();
+    if (w == 0) fail("field width 0");
+    return w;
+  }
+
+  Item item() {
+    Item it;
+    const bool counted = digitNext();
+    const int count = counted ? number() : 1;
+    if (counted && count == 0) fail("repeat count 0");
+    it.repeat = count;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(peek())));
+    if (atEnd()) fail("item expected");
+    ++p_;
+    switch (c) {
+      case 'I':
+        it.kind = Kind::Integer;
+        it.w = width(true);
+        break;
+      case 'F':
+      case 'E':
+      case 'G':
+        it.kind = c == 'F' ? Kind::Fixed : (c == 'E' ? Kind::Exponent : Kind::General);
+        it.w = width(true);
+        if (peek() != '.') fail("'.' expected");
+        ++p_;
+        if (!digitNext()) fail("number of decimals expected");
+        it.d = number();
+        break;
+      case 'A':
+        it.kind = Kind::Text;
+        it.w = width(false);
+        break;
+      case 'X':
+        it.kind = Kind::Blanks;
+        break;
+      case '/':
+        it.kind = Kind::Slash;
+        break;
+      case '\'':
+      case '"':
+        if (counted) fail("repeat count before a quoted text");
+        it.kind = Kind::Literal;
+        it.repeat = 1;
+        it.literal = quoted(c);
+        break;
+      case '(':
+        it.kind = Kind::Group;
+        it.group = list(true);
+        if (peek() != ')') fail("')' expected");
+        ++p_;
+        break;
+      default:
+        --p_;
+        fail("unknown item");
+    }
+    return it;
+  }
+
+  // The text up to the closing quote; a doubled quote stands for one.
+  std::string quoted(char quote) {
+    std::string out;
+    for (;;) {
+      if (atEnd()) fail("unclosed quoted text");
+      const char c = s_[p_++];
+      if (c != quote) {
+        out += c;
+      } else if (peek() == quote) {
+        out += quote;
+        ++p_;
+      } else {
+        return out;
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::string s_;  // the layout without blanks outside quotes
+  std::size_t p_ = 0;
+};
+
+bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
+  for (std::size_t i = from; i < items.size(); ++i) {
+    switch (items[i].kind) {
+      case Kind::Integer:
+      case Kind::Fixed:
+      case Kind::Exponent:
+      case Kind::General:
+      case Kind::Text:
+        return true;
+      case Kind::Group:
+        if (holdsValueItem(items[i].group, 0)) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// The running state of one write statement.
+struct Writer {
+  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {}
+
+  const std::string& layout;
+  const Values& values;
+  std::size_t next = 0;  // index of the next value to write
+  std::vector<std::string> records;
+  std::string record;
+  bool stopped = false;  // a value item was reached with no value left
+
+  [[noreturn]] void wrongType(const char* what) const {
+    throw std::logic_error("layout \"" + layout + "\": value " + std::to_string(next + 1) + " is " +
+                           what);
+  }
+
+  float real(const Value& v) const {
+    if (const float* x = std::get_if<float>(&v)) return *x;
+    if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+    wrongType("a text for a real item");
+  }
+
+  void field(const Item& it) {
+    const Value& v = values[next];
+    switch (it.kind) {
+      case Kind::Integer:
+        if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
+        record += formatI(std::get<int>(v), it.w);
+        break;
+      case Kind::Fixed:
+        record += formatF(real(v), it.w, it.d);
+        break;
+      case Kind::Exponent:
+        record += formatE(real(v), it.w, it.d);
+        break;
+      case Kind::General:
+        record += formatG(real(v), it.w, it.d);
+        break;
+      default:
+        if (!std::holds_alternative<std::string>(v)) wrongType("not a text for an A item");
+        record += formatA(std::get<std::string>(v), it.w);
+        break;
+    }
+    ++next;
+  }
+
+  void put(const Item& it) {
+    switch (it.kind) {
+      case Kind::Literal:
+        record += it.literal;
+        return;
+      case Kind::Blanks:
+        record.append(static_cast<std::size_t>(it.repeat), ' ');
+        return;
+      case Kind::Slash:
+        for (int r = 0; r < it.repeat; ++r) {
+          records.push_back(record);
+          record.clear();
+        }
+        return;
+      case Kind::Group:
+        for (int r = 0; r < it.repeat && !stopped; ++r) run(it.group, 0);
+        return;
+      default:
+        for (int r = 0; r < it.repeat; ++r) {
+          if (next >= values.size()) {
+            stopped = true;
+            return;
+          }
+          field(it);
+        }
+        return;
+    }
+  }
+
+  void run(const std::vector<Item>& items, std::size_t from) {
+    for (std::size_t i = from; i < items.size() && !stopped; ++i) put(items[i]);
+  }
+};
+
+}  // namespace
+
+Layout::Layout(std::string_view text) : text_(text), items_(Parser(text).parse()) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].kind == Item::Kind::Group) restart_ = static_cast<int>(i);
+  }
+}
+
+std::vector<std::string> Layout::format(const Values& values) const {
+  Writer writer(text_, values);
+  const auto restart = static_cast<std::size_t>(restart_);
+  // 1. The layout once from its beginning.
+  writer.run(items_, 0);
+  // 2. Values left at its end: a new record, and again from the last top-level group.
+  while (!writer.stopped && writer.next < values.size()) {
+    if (!holdsValueItem(items_, restart)) {
+      throw std::logic_error("layout \"" + text_ + "\" has no item for the " +
+                             std::to_string(values.size() - writer.next) + " values left");
+    }
+    writer.records.push_back(writer.record);
+    writer.record.clear();
+    writer.run(items_, restart);
+  }
+  // 3. The last record is always ended.
+  writer.records.push_back(writer.record);
+  return writer.records;
+}
+
+}  // namespace talm

@@ -1,0 +1,234 @@
+// Free-format reading of a list of integers, reals and texts from the records of a stream.
+// Values are separated by blanks, commas or record ends and may continue over any number of
+// records; a slash ends the read, two commas give a null value, r*v repeats and r* gives nulls.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "textio/stream.h"
+#include "textio/streams.h"
+
+namespace talm {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSeparator(char c) { return isBlank(c) || c == ',' || c == '/'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An integer: optional sign and decimal digits, within the 32-bit range.
+bool parseInteger(const std::string& text, int& value) {
+  std::size_t p = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  if (p == text.size()) return false;
+  long long n = 0;
+  for (; p < text.size(); ++p) {
+    if (!isDigit(text[p])) return false;
+    n = n * 10 + (text[p] - '0');
+    if (n > 2147483648LL) return false;
+  }
+  if (text[0] == '-') n = -n;
+  if (n > 2147483647LL) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
+// A real: optional sign, digits with or without a decimal point, optional exponent introduced
+// by E or D (either case). Values beyond the single-precision range are not readable.
+bool parseReal(const std::string& text, float& value) {
+  std::string s = text;
+  std::size_t p = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  std::size_t digits = 0;
+  while (p < s.size() && isDigit(s[p])) ++p, ++digits;
+  if (p < s.size() && s[p] == '.') {
+    ++p;
+    while (p < s.size() && isDigit(s[p])) ++p, ++digits;
+  }
+  if (digits == 0) return false;
+  if (p < s.size()) {
+    const char e = s[p];
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
+    s[p++] = 'E';
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+    if (p == s.size()) return false;
+    for (; p < s.size(); ++p) {
+      if (!isDigit(s[p])) return false;
+    }
+  }
+  const float x = std::strtof(s.c_str(), nullptr);
+  if (std::isinf(x)) return false;
+  value = x;
+  return true;
+}
+
+const char* typeName(const ListItem& item) {
+  if (std::holds_alternative<int*>(item)) return "integer";
+  if (std::holds_alternative<float*>(item)) return "real";
+  return "text";
+}
+
+// One read statement over the records of one stream.
+class ListReader {
+ public:
+  enum class End { Done, EndOfFile, Error };
+
+  ListReader(Stream& s, const ListItems& items) : s_(s), items_(items) {}
+
+  End read() {
+    if (items_.empty()) return nextRecord() ? End::Done : End::EndOfFile;
+    bool afterComma = true;  // a comma at the start of the read gives a null value
+    while (filled_ < items_.size()) {
+      // 1. The next non-blank character, in this record or a following one.
+      if (!haveRecord_ || p_ >= rec_.size()) {
+        if (!nextRecord()) return End::EndOfFile;
+        continue;
+      }
+      const char c = rec_[p_];
+      if (isBlank(c)) {
+        ++p_;
+        continue;
+      }
+      // 2. A slash ends the read; a comma after a comma is a null value.
+      if (c == '/') return End::Done;
+      if (c == ',') {
+        if (afterComma) ++filled_;
+        afterComma = true;
+        ++p_;
+        continue;
+      }
+      // 3. An optional repeat count r* and the value, or r* alone for r null values.
+      std::size_t repeat = 1;
+      bool null = false;
+      std::size_t q = p_;
+      while (q < rec_.size() && isDigit(rec_[q])) ++q;
+      if (q > p_ && q < rec_.size() && rec_[q] == '*') {
+        token_ = rec_.substr(p_, q + 1 - p_);
+        int r = 0;
+        if (!parseInteger(rec_.substr(p_, q - p_), r) || r == 0) return End::Error;
+        repeat = static_cast<std::size_t>(r);
+        p_ = q + 1;
+        null = p_ >= rec_.size() || isSeparator(rec_[p_]);
+      }
+      bool quoted = false;
+      if (!null) {
+        if (rec_[p_] == '\'' || rec_[p_] == '"') {
+          if (!quotedText()) return End::EndOfFile;
+          quoted = true;
+        } else {
+          const std::size_t start = p_;
+          while (p_ < rec_.size() && !isSeparator(rec_[p_])) ++p_;
+          token_ = rec_.substr(start, p_ - start);
+        }
+      }
+      for (std::size_t k = 0; k < repeat && filled_ < items_.size(); ++k) {
+        if (!null && !assign(items_[filled_], quoted)) return End::Error;
+        ++filled_;
+      }
+      // 4. The separator after a value: blanks and at most one comma.
+      afterComma = false;
+      while (p_ < rec_.size() && isBlank(rec_[p_])) ++p_;
+      if (p_ < rec_.size() && rec_[p_] == ',') {
+        ++p_;
+        afterComma = true;
+      }
+    }
+    return End::Done;
+  }
+
+  std::size_t filled() const { return filled_; }
+  const std::string& token() const { return token_; }
+
+ private:
+  bool nextRecord() {
+    if (!s_.readLine(rec_)) return false;
+    p_ = 0;
+    haveRecord_ = true;
+    return true;
+  }
+
+  // A text between apostrophes or quotation marks, which may go on over record ends; a doubled
+  // quote inside stands for one. False at end of file.
+  bool quotedText() {
+    const char quote = rec_[p_++];
+    token_.clear();
+    for (;;) {
+      if (p_ >= rec_.size()) {
+        if (!nextRecord()) return false;
+        continue;
+      }
+      const char c = rec_[p_++];
+      if (c != quote) {
+        token_ += c;
+      } else if (p_ < rec_.size() && rec_[p_] == quote) {
+        token_ += quote;
+        ++p_;
+      } else {
+        return true;
+      }
+    }
+  }
+
+  bool assign(const ListItem& item, bool quoted) {
+    if (std::string* const* text = std::get_if<std::string*>(&item)) {
+      **text = token_;
+      return true;
+    }
+    if (quoted) return false;
+    if (int* const* i = std::get_if<int*>(&item)) return parseInteger(token_, **i);
+    return parseReal(token_, *std::get<float*>(item));
+  }
+
+  Stream& s_;
+  const ListItems& items_;
+  std::string rec_;
+  std::size_t p_ = 0;
+  bool haveRecord_ = false;
+  std::size_t filled_ = 0;  // items dealt with so far (values and nulls)
+  std::string token_;       // the text of the last value taken
+};
+
+Value valueOf(const ListItem& item) {
+  return std::visit([](auto* p) { return Value(*p); }, item);
+}
+
+void restore(const ListItem& item, const Value& value) {
+  std::visit([&](auto* p) { *p = std::get<std::remove_reference_t<decltype(*p)>>(value); }, item);
+}
+
+}  // namespace
+
+ReadOutcome Streams::readList(int unit, const ListItems& items) {
+  Stream& s = stream(unit);
+  Values before;
+  if (s.isKeyboard()) {
+    for (const ListItem& item : items) before.push_back(valueOf(item));
+  }
+  for (;;) {
+    ListReader reader(s, items);
+    const ListReader::End end = reader.read();
+    if (end == ListReader::End::Done) return {};
+    const std::string what = reader.filled() < items.size() ? typeName(items[reader.filled()]) : "value";
+    if (s.isKeyboard()) {
+      // The keyboard at end of file gives an empty answer: the items left keep their values.
+      if (end == ListReader::End::EndOfFile) return {};
+      // A bad answer is reported and the line entered again, from the values before the read.
+      for (std::size_t i = 0; i < items.size(); ++i) restore(items[i], before[i]);
+      writeFree(SCREEN, {" '" + reader.token() + "' is not a valid " + what + "; enter the line again"});
+      continue;
+    }
+    if (end == ListReader::End::EndOfFile) {
+      return {ReadStatus::EndOfFile, " End of file reached in file " + s.name() + " after record " +
+                                         std::to_string(s.records()) +
+                                         (items.empty() ? std::string(" while skipping a record")
+                                                        : " while reading value " +
+                                                              std::to_string(reader.filled() + 1) +
+                                                              " of " + std::to_string(items.size()))};
+    }
+    return {ReadStatus::Error, " Error reading file " + s.name() + ", record " +
+                                   std::to_string(s.records()) + ": '" + reader.token() +
+                                   "' is not a valid " + what};
+  }
+}
+
+}  // namespace talm

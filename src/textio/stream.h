@@ -1,0 +1,56 @@
+// One entry of the stream table: the keyboard, the screen, an input file or an output file.
+// Input records are read line by line (a CR before the LF is dropped) with one level of
+// stepping back; output records go to files with CR LF, to the screen with its line control.
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace talm {
+
+class Stream {
+ public:
+  enum class Kind { Keyboard, Screen, Input, Output };
+
+  Stream(Kind kind, std::string name, std::istream* in, std::ostream* screen);
+  Stream(std::string name, std::unique_ptr<std::istream> file);  // an input file
+  Stream(std::string name, std::FILE* file);                      // an output file, owned
+  ~Stream();
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  bool isKeyboard() const { return kind_ == Kind::Keyboard; }
+  const std::string& name() const { return name_; }
+  int records() const { return records_; }  // records read so far
+
+  // The next record, false at end of file. Throws std::logic_error on a stream not for reading.
+  bool readLine(std::string& record);
+  void backspace();  // the next readLine returns the last record again
+
+  // One record. Throws std::logic_error on a stream not for writing, IoFailure on a failed write.
+  void writeRecord(std::string_view record);
+  void flush();
+  bool close();         // flush and close a file; false when its data could not be written
+  void endScreenLine();  // a final line end on the screen when a line is still open
+
+ private:
+  void writeScreen(std::string_view record);
+
+  Kind kind_;
+  std::string name_;
+  std::istream* in_ = nullptr;             // keyboard or input file
+  std::unique_ptr<std::istream> ownedIn_;  // the input file itself
+  std::ostream* screen_ = nullptr;
+  std::FILE* out_ = nullptr;  // output file
+  std::string last_;          // the last record read, for stepping back
+  bool haveLast_ = false;
+  bool reread_ = false;
+  int records_ = 0;
+  bool lineOpen_ = false;  // screen: the cursor stands at the end of a written record
+};
+
+}  // namespace talm
