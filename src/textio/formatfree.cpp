@@ -2,6 +2,7 @@
 // columns, reals the general form in 15 columns, texts their own length; an item that does not
 // fit the record width starts a new record. A text longer than a record stands unbroken alone.
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "textio/layout.h"
@@ -23,8 +24,7 @@ std::vector<std::string> formatFree(const Values& values) {
     }
     // 2. A new record when the field does not fit behind what the record already holds.
     if (record.size() > 1 && record.size() + field.size() > static_cast<std::size_t>(FREE_RECORD_WIDTH)) {
-      records.push_back(record);
-      record = " ";
+      records.push_back(std::exchange(record, std::string(1, ' ')));
     }
     record += field;
   }

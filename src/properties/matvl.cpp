@@ -1,0 +1,92 @@
+// Retention curves of the three soil models: Campbell's power law, Brooks and Corey's
+// power law with residual water, and van Genuchten's sigmoid. Each node has its own parameters
+// in SOILWRC: (1) air-entry potential, (2) saturated content, (3) b, lambda or n,
+// (4) residual content, (5) pore connectivity, (6) alpha, (7) m = 1 - 1/n.
+#include "properties/matvl.h"
+
+#include <cmath>
+
+namespace talm {
+
+void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);  // air-entry potential (m)
+  const float THETAS = SL.SOILWRC(I, 2);  // saturated content (m3/m3)
+  const float THETAR = SL.SOILWRC(I, 4);  // residual content (m3/m3)
+  switch (SL.IWRC) {
+    case 1:
+      MAT = VLC < THETAS ? AIRENT * std::pow(VLC / THETAS, -SL.SOILWRC(I, 3)) : AIRENT;
+      break;
+    case 2:
+      MAT = VLC < THETAS
+                ? AIRENT * std::pow((VLC - THETAR) / (THETAS - THETAR), -1.0f / SL.SOILWRC(I, 3))
+                : AIRENT;
+      break;
+    case 3: {
+      // A saturated node gets zero potential, not the air-entry value.
+      const float SE = (VLC - THETAR) / (THETAS - THETAR);  // effective saturation (-)
+      const float VGN = SL.SOILWRC(I, 3);
+      const float VGM = SL.SOILWRC(I, 7);
+      MAT = SE < 1.0f ? -(1.0f / std::fabs(SL.SOILWRC(I, 6))) *
+                            std::pow(std::pow(SE, -1.0f / VGM) - 1.0f, 1.0f / VGN)
+                      : 0.0f;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);
+  const float THETAS = SL.SOILWRC(I, 2);
+  const float THETAR = SL.SOILWRC(I, 4);
+  switch (SL.IWRC) {
+    case 1:
+      VLC = MAT < AIRENT ? THETAS * std::pow(MAT / AIRENT, -1.0f / SL.SOILWRC(I, 3)) : THETAS;
+      break;
+    case 2:
+      VLC = MAT < AIRENT
+                ? THETAR + (THETAS - THETAR) * std::pow(std::fabs(MAT / AIRENT), -SL.SOILWRC(I, 3))
+                : THETAS;
+      break;
+    case 3:
+      if (MAT < AIRENT) {
+        const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), SL.SOILWRC(I, 3));
+        VLC = THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7));
+      } else {
+        VLC = THETAS;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);
+  const float THETAR = SL.SOILWRC(I, 4);
+  switch (SL.IWRC) {
+    case 1:
+      DLDM = MAT <= AIRENT ? -(VLC / SL.SOILWRC(I, 3)) / MAT : 0.0f;
+      break;
+    case 2:
+      DLDM = MAT <= AIRENT ? -(VLC - THETAR) * SL.SOILWRC(I, 3) / MAT : 0.0f;
+      break;
+    case 3:
+      // Strictly below air entry only: at air entry the slope is zero.
+      if (MAT < AIRENT) {
+        const float VGN = SL.SOILWRC(I, 3);
+        const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), VGN);
+        DLDM = -((VLC - THETAR) * SL.SOILWRC(I, 7) * VGN * A / MAT) / (A + 1.0f);
+      } else {
+        DLDM = 0.0f;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MATVLC(int I, float& MAT, float VLC, const SLPARM& SL) { MATVL1(I, MAT, VLC, SL); }
+
+}  // namespace talm

@@ -1,0 +1,23 @@
+// Soil water retention of a node: matric potential from liquid water content and back, and the
+// slope of the curve, for the retention model IWRC of the profile (1 Campbell, 2 Brooks-Corey,
+// 3 van Genuchten). Potentials are heads (m, negative when unsaturated), contents m3/m3.
+#pragma once
+
+#include "model/constants.h"
+
+namespace talm {
+
+// Matric potential MAT (m) of node I at the liquid content VLC (m3/m3).
+void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL);
+
+// Liquid content VLC (m3/m3) of node I at the matric potential MAT (m).
+void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL);
+
+// Slope DLDM = d(theta)/d(psi) (1/m) of node I at the consistent pair MAT (m), VLC (m3/m3);
+// zero above air entry.
+void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL);
+
+// The common retention form, as MATVL1: matric potential MAT (m) at VLC (m3/m3).
+void MATVLC(int I, float& MAT, float VLC, const SLPARM& SL);
+
+}  // namespace talm

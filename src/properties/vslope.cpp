@@ -1,0 +1,43 @@
+// Saturated vapour density of air over liquid water from a polynomial fit of the saturation
+// vapour pressure and the ideal-gas law, with its temperature derivative: an approximation up to
+// 45 C and the exact derivative of the fit above.
+#include "properties/vslope.h"
+
+#include <array>
+#include <cstddef>
+
+namespace talm {
+
+namespace {
+
+// Coefficients of the saturation vapour pressure e(T) (hPa, T in C), highest power first.
+constexpr std::array<float, 8> EPOLY = {-1.469687E-13f, 6.0487594E-11f, 2.0972267E-8f,
+                                        3.0357098E-6f,  0.00026454707f, 0.014302099f,
+                                        0.4442351f,     6.1104546f};
+// Coefficients of its derivative de/dT (hPa/K), highest power first.
+constexpr std::array<float, 7> DPOLY = {-1.0287809E-12f, 3.6292555E-10f, 1.0486134E-7f,
+                                        1.2142839E-5f,   0.00079364126f, 0.028604198f,
+                                        0.4442351f};
+
+}  // namespace
+
+void VSLOPE(float& S, float& SATV, float T, const CONSTN& CN) {
+  // 1. Kelvin temperature.
+  const float TMP = T + TKELVIN;
+  // 2. Saturation vapour pressure (hPa), nested multiplication from the highest power.
+  float E = EPOLY[0];
+  for (std::size_t k = 1; k < EPOLY.size(); ++k) E = E * T + EPOLY[k];
+  // 3. Ideal-gas vapour density (kg/m3).
+  const float RV = CN.UGAS * TMP / WMOLAR;  // gas constant of vapour times temperature (J/kg)
+  SATV = 100.0f * E / RV;
+  // 4. Slope.
+  if (T <= 45.0f) {
+    S = SATV * 4944.43f / (TMP * TMP) + 1.65E-5f;
+  } else {
+    float DEDT = DPOLY[0];
+    for (std::size_t k = 1; k < DPOLY.size(); ++k) DEDT = DEDT * T + DPOLY[k];
+    S = 100.0f * DEDT / RV - SATV / TMP;
+  }
+}
+
+}  // namespace talm
