@@ -20,4 +20,10 @@ struct IoFailure : std::runtime_error {
   explicit IoFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The debugging stop of the time-step solver: its messages are written and the keyboard record
+// read; main stops the program with exit status 1.
+struct DebugStop : std::runtime_error {
+  DebugStop() : std::runtime_error("debugging limit reached") {}
+};
+
 }  // namespace talm
