@@ -6,6 +6,12 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "model/dailyinput.h"
+#include "model/plants.h"
+#include "model/site.h"
+#include "model/solutes.h"
+#include "model/step.h"
+#include "properties/soiltk.h"
 
 namespace talm {
 
@@ -62,6 +68,15 @@ struct Soil {
   Array2<float, MXSALT, MXSOIL> SALT{};    // total solute SALT(J,I), begin of sub-step (mol/kg soil)
   Array2<float, MXSALT, MXSOIL> SALTDT{};  // total solute, end of step (mol/kg soil)
   Array2<float, MXSALT, MXSOIL> BSALT{};   // total solute, begin of step (mol/kg soil)
+  int IVLCBC = 0;                    // lower boundary for water: 0 given values, 1+ unit gradient (-)
+  int ITMPBC = 0;                    // lower boundary for heat: 0 given, 1 from TSAVG, 2+ zero flux (-)
+  float TSAVG = 0.0f;                // average annual soil temperature, used with ITMPBC = 1 (C)
+  float ALBDRY = 0.0f;               // albedo of dry soil (-)
+  float ALBEXP = 0.0f;               // exponent of the dependence of the albedo on water content (-)
+  Array1<float, MXSOIL> TSMEAS{};    // last measured temperature profile (C)
+  Array1<float, MXSOIL> VLCMES{};    // last measured water content (m3/m3) or potential (m) profile
+  int MEASDY = 0;                    // day of the last measured profile (-)
+  int MEASHR = 0;                    // hour of the last measured profile (h)
 };
 
 // Snowpack; entry NSP+1 holds the interface with the material below.
@@ -80,6 +95,11 @@ struct Snow {
   Array1<int, MXSNOW + 1> ICESPT{};     // 1 = layer at 0 C holding liquid water, end of step (-)
   Array1<float, 11> WLAG{};             // outflow lag store per lag hour (m of water)
   float STORE = 0.0f;                   // liquid water held back in the pack (m of water)
+  float SNOWEX = 0.0f;                  // ponded water that came from a removed thin pack (m of water)
+  int ISNOTMP = 1;                      // rain or snow decided by: 1 air, otherwise wet-bulb temperature (-)
+  float SNOTMP = 0.0f;                  // largest deciding temperature for snowfall (C)
+  float ZMSP = 0.0f;                    // roughness length for momentum of the snow surface (m)
+  float ZHSP = 0.0f;                    // roughness length for heat of the snow surface (m)
 };
 
 // Surface residue; entry NR+1 is the interface with the soil.
@@ -96,6 +116,14 @@ struct Residue {
   Array1<float, MXRES + 1> GMC{};      // water content, begin of sub-step (kg/kg)
   Array1<float, MXRES + 1> GMCDT{};    // water content, end of step (kg/kg)
   Array1<float, MXRES + 1> BGMC{};     // water content, begin of step (kg/kg)
+  int NRCHANG = 0;                     // 0 = description constant; > 0 = from the residue file (-)
+  float ZRTHIK = 0.0f;                 // thickness of the residue layer (m)
+  float RLOAD = 0.0f;                  // residue loading (kg/m2)
+  float COVER = 0.0f;                  // fraction of the ground covered by residue (-)
+  float ALBRES = 0.0f;                 // albedo of the residue (-)
+  float RESCOF = 0.0f;                 // vapour transfer resistance between residue and its air (s/m)
+  float RESTKB = 0.0f;                 // wind coefficient of the thermal convection in the residue (-)
+  float GMCMAX = 0.0f;                 // largest water content of residue, in equilibrium at 0.999 (kg/kg)
 };
 
 // Plant canopy; level NC+1 of the per-level arrays is the surface beneath the canopy.
@@ -186,6 +214,15 @@ struct Model {
   Driving driving;
   Systems systems;
   Radiation radiation;
+  Site site;
+  Plants plants;
+  CanopyStructure canopyStructure;
+  Solutes solutes;
+  DailyInputSaved dailyInput;
+  StepControl step;
+  Fluxes fluxes;
+  StepSums sums;
+  SoilTkSaved soiltkSaved;
 };
 
 }  // namespace talm

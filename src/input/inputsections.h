@@ -1,0 +1,50 @@
+// The sections of the site file, read in file order by INPUT, and what they share: the stream
+// numbers of the files involved and the reporting of a fatal input error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "textio/streams.h"
+
+namespace talm {
+
+inline constexpr int SITEFILE = 11;    // site file
+inline constexpr int MOISTFILE = 13;   // soil moisture file: initial water profile
+inline constexpr int TEMPFILE = 14;    // soil temperature file: initial temperature profile
+inline constexpr int MAINOUT = 21;     // main output file: the input echo
+inline constexpr int GROWTHFILE = 40;  // plant growth file of species J is stream GROWTHFILE + J
+inline constexpr int RESFILE = 51;     // residue file
+
+// Title, period, site, counts and time step, surface.
+void inputSite(Model& model, Streams& io);
+// Dead plant material, plant records, stomatal records and the plant description.
+void inputPlants(Model& model, Streams& io);
+// Snow parameters and initial snow layers.
+void inputSnow(Model& model, Streams& io);
+// Residue description, constant or from the residue file.
+void inputResidue(Model& model, Streams& io);
+// Diffusivity, half-life, partition coefficients and initial amounts of each solute.
+void inputSolutes(Model& model, Streams& io);
+// Initial soil temperature and water profiles from their files.
+void inputProfiles(Model& model, Streams& io);
+// Lower boundary switches and the soil records of every node; initial water state.
+void inputSoil(Model& model, Streams& io);
+
+// Writes each line free-format to the screen after one empty record and to the main output
+// file (when open) after two empty records, then throws Abort.
+[[noreturn]] void inputFault(Streams& io, const std::vector<std::string>& lines);
+
+// Refuses a count or switch outside LOW .. HIGH: WHAT describes it, NAME is its name and
+// RECORD says where it was read.
+void checkRange(Streams& io, int value, int LOW, int HIGH, const std::string& WHAT,
+                const std::string& NAME, const std::string& RECORD);
+
+// The record of the site file just read, for messages: "<WHAT>, RECORD n OF <file>".
+std::string siteRecord(const Streams& io, const std::string& WHAT);
+
+// A file name read with layout A80, without its trailing blanks.
+std::string fileName(const std::string& field);
+
+}  // namespace talm

@@ -1,0 +1,171 @@
+// Site file, soil section: the lower boundary switches, dry-soil albedo and the retention model,
+// then one record per soil node with texture, density, conductivities and retention parameters.
+// Texture is normalised, saturation limited to the porosity, conductivities turned into m/s, and
+// the initial water profile turned into matric potential and liquid water content.
+#include <string>
+
+#include "input/inputsections.h"
+#include "properties/matvl.h"
+#include "textio/runstop.h"
+
+namespace talm {
+
+namespace {
+
+// Column headers of the soil table, by retention model, without and with solutes.
+const char* soilHeader(int IWRC, bool solutes) {
+  if (IWRC == 1) {
+    return solutes
+               ? "/,5X,'DEPTH   SAND   SILT   CLAY   ROCK    OM    DENSITY    K-SAT  Ks-LATRL  AIR ENTRY    SAT     B-VALUE   SALT   PARAMS',/,5X,'(m)    (% wt) (% wt) (% wt) (% wt) (% wt)  (kg/m3)   (cm/hr)  (cm/hr)     (m)    (cm3/cm3)    (-)',5X,'-------------'"
+               : "/,5X,'DEPTH   SAND   SILT   CLAY   ROCK    OM    DENSITY    K-SAT  Ks-LATRL  AIR ENTRY    SAT     B-VALUE',/,5X,'(m)    (% wt) (% wt) (% wt) (% wt) (% wt)  (kg/m3)   (cm/hr)  (cm/hr)     (m)    (cm3/cm3)    (-)'";
+  }
+  if (IWRC == 2) {
+    return solutes
+               ? "/,5X,'DEPTH   SAND   SILT   CLAY   ROCK    OM    DENSITY    K-SAT  Ks-LATRL  AIR ENTRY    SAT     Lambda   ResidSat   L-value   SALT   PARAMS',/,5X,'(m)    (% wt) (% wt) (% wt) (% wt) (% wt)  (kg/m3)   (cm/hr)  (cm/hr)     (m)    (cm3/cm3)    (-)    (cm3/cm3)    (-)',5X,'-------------'"
+               : "/,5X,'DEPTH   SAND   SILT   CLAY   ROCK    OM    DENSITY    K-SAT  Ks-LATRL  AIR ENTRY    SAT     Lambda   ResidSat   L-value',/,5X,'(m)    (% wt) (% wt) (% wt) (% wt) (% wt)  (kg/m3)   (cm/hr)  (cm/hr)     (m)    (cm3/cm3)    (-)    (cm3/cm3)    (-)'";
+  }
+  return solutes
+             ? "/,5X,'DEPTH   SAND   SILT   CLAY   ROCK    OM    DENSITY    K-SAT  Ks-LATRL  AIR ENTRY    SAT     n-value  ResidSat   L-value  alpha   SALT   PARAMS',/,5X,'(m)    (% wt) (% wt) (% wt) (% wt) (% wt)  (kg/m3)   (cm/hr)  (cm/hr)     (m)    (cm3/cm3)    (-)    (cm3/cm3)    (-)     (-)',5X,'-------------'"
+             : "/,5X,'DEPTH   SAND   SILT   CLAY   ROCK    OM    DENSITY    K-SAT  Ks-LATRL  AIR ENTRY    SAT     n-value  ResidSat   L-value  alpha',/,5X,'(m)    (% wt) (% wt) (% wt) (% wt) (% wt)  (kg/m3)   (cm/hr)  (cm/hr)     (m)    (cm3/cm3)    (-)    (cm3/cm3)    (-)     (-)'";
+}
+
+// Echo layout of one soil row, by retention model.
+const char* soilRow(int IWRC) {
+  if (IWRC == 1) return "4X,F6.3,5F7.1,F9.0,1X,2F9.3,F9.2,F11.3,F10.3,4X,F6.1,F8.3";
+  if (IWRC == 2) return "4X,F6.3,5F7.1,F9.0,1X,2F9.3,F9.2,F11.3,2F10.3,4X,F6.1,F8.3";
+  return "4X,F6.3,5F7.1,F9.0,1X,2F9.3,F9.2,F11.3,2F10.3,F9.2,3X,F6.1,F8.3";
+}
+
+}  // namespace
+
+void inputSoil(Model& model, Streams& io) {
+  SLPARM& sl = model.slparm;
+  Soil& soil = model.soil;
+  Solutes& solutes = model.solutes;
+  const CONSTN& cn = model.constn;
+  const bool version2 = model.run.IVERSION == 2;
+  const bool withSalt = sl.NSALT > 0;
+
+  // 6. Lower boundary, dry-soil albedo and the retention model; version 2 asks for the average
+  // soil temperature at the keyboard.
+  if (version2) {
+    io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP});
+    sl.IWRC = 1;
+    if (soil.ITMPBC == 1) {
+      io.writeFree(SCREEN, {std::string(" Enter the average soil temperature at depth: ")});
+      io.readListOrStop(KEYBOARD, {&soil.TSAVG});
+    }
+  } else {
+    io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP, &sl.IWRC});
+    // Only the three retention models with a defined relation are accepted.
+    checkRange(io, sl.IWRC, 1, 3, "SOIL WATER RETENTION MODEL", "IWRC",
+               siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE"));
+    if (soil.ITMPBC == 1) io.readListOrStop(SITEFILE, {&soil.TSAVG});
+  }
+
+  // 7. Echo of the boundaries and the surface.
+  io.write(MAINOUT, "/,/,' SOIL PROPERTIES'");
+  if (soil.IVLCBC < 1) {
+    io.write(MAINOUT, "/,5X,'INPUT WATER CONTENT SPECIFIED FOR LOWER BOUNDARY OF WATER FLUX'");
+  } else {
+    io.write(MAINOUT, "/,5X,'UNIT GRADIENT SPECIFIED FOR LOWER BOUNDARY OF WATER FLUX'");
+  }
+  if (soil.ITMPBC < 1) {
+    io.write(MAINOUT, "5X,'INPUT SOIL TEMPERATURE SPECIFIED FOR LOWER BOUNDARY'");
+  } else if (soil.ITMPBC == 1) {
+    io.write(MAINOUT,
+             "5X,'SOIL TEMPERATURE AT LOWER BOUNDARY ESTIMATED BY MODEL',/,5X,'     ASSUMING AVERAGE ANNUAL SOIL TEMPERATURE OF',F5.1,'C'",
+             {soil.TSAVG});
+  } else {
+    io.write(MAINOUT, "5X,'ZERO HEAT FLUX ASSUMED AT LOWER BOUNDARY'");
+  }
+  io.write(MAINOUT, "/,5X,'ALBEDO OF DRY SOIL AND MOISTURE-DEPENDENCE EXPONENT :',F5.2,F7.2,/,5X,'EMISSIVITY OF SOIL:',F5.2",
+           {soil.ALBDRY, soil.ALBEXP, model.lwrcof.EMITS});
+
+  // 8.-9. Column header; retention parameters per node.
+  io.write(MAINOUT, soilHeader(sl.IWRC, withSalt));
+  const int NWRC = sl.IWRC == 1 ? 3 : (sl.IWRC == 2 ? 5 : 6);
+
+  // 10. The soil nodes, top first.
+  for (int I = 1; I <= soil.NS; ++I) {
+    // a. Soil record.
+    float SATCON = 0.0f, SATKL = 0.0f;
+    ListItems items;
+    if (version2) {
+      items = {&soil.ZS(I), &sl.SOILWRC(I, 3), &sl.SOILWRC(I, 1), &SATCON, &sl.RHOB(I), &sl.SOILWRC(I, 2),
+               &sl.SAND(I), &sl.SILT(I), &sl.CLAY(I), &sl.OM(I)};
+    } else {
+      items = {&soil.ZS(I), &sl.SAND(I), &sl.SILT(I), &sl.CLAY(I), &sl.ROCK(I), &sl.OM(I), &sl.RHOB(I), &SATCON, &SATKL};
+      for (int k = 1; k <= NWRC; ++k) items.emplace_back(&sl.SOILWRC(I, k));
+    }
+    if (withSalt) items.insert(items.end(), {&solutes.ASALT(I), &solutes.DISPER(I)});
+    io.readListOrStop(SITEFILE, items);
+    if (version2) {
+      sl.ROCK(I) = 0.0f;
+      SATKL = 0.0f;
+    }
+    if (sl.IWRC == 3) sl.SOILWRC(I, 7) = 1.0f - 1.0f / sl.SOILWRC(I, 3);
+
+    // b. No residual water content in the Campbell model.
+    if (sl.IWRC == 1) sl.SOILWRC(I, 4) = 0.0f;
+
+    // c. Texture fractions of the fine earth sum to 1; a node without any is refused.
+    const float TEXTOT = sl.SAND(I) + sl.SILT(I) + sl.CLAY(I);
+    if (TEXTOT <= 0.0f) {
+      const std::string frame = " ************************************************";
+      inputFault(io, {frame, " SAND, SILT AND CLAY OF SOIL NODE " + std::to_string(I) + " ADD UP TO ZERO",
+                      " (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ").",
+                      " THE TEXTURE OF EVERY SOIL NODE MUST BE GIVEN.", frame});
+    }
+    const float CF = 1.0f / TEXTOT;
+    sl.SAND(I) *= CF;
+    sl.SILT(I) *= CF;
+    sl.CLAY(I) *= CF;
+    sl.ROCK(I) /= 100.0f;
+    sl.OM(I) /= 100.0f;
+
+    // d. Saturation is at most the porosity.
+    const float POROS = 1.0f - (sl.OM(I) / cn.RHOOM + (1.0f - sl.OM(I)) / cn.RHOM) * sl.RHOB(I);
+    if (sl.SOILWRC(I, 2) > POROS) sl.SOILWRC(I, 2) = POROS;
+
+    // e. Conductivities from cm/h to m/s.
+    sl.SATK(I) = SATCON / 360000.0f;
+    sl.SATKLAT(I) = SATKL / 360000.0f;
+
+    // f. Echo row.
+    Values row{soil.ZS(I), 100.0f * sl.SAND(I), 100.0f * sl.SILT(I), 100.0f * sl.CLAY(I), 100.0f * sl.ROCK(I),
+               100.0f * sl.OM(I), sl.RHOB(I), SATCON, SATKL};
+    for (int k = 1; k <= NWRC; ++k) row.emplace_back(sl.SOILWRC(I, k));
+    if (withSalt) row.insert(row.end(), {solutes.ASALT(I), solutes.DISPER(I)});
+    io.write(MAINOUT, soilRow(sl.IWRC), row);
+
+    // g. Initial water state from the measured profile.
+    if (model.run.INPH2O == 1) {
+      soil.MATDT(I) = soil.VLCDT(I);
+      MATVL2(I, soil.MATDT(I), soil.VLCDT(I), sl);
+      soil.TSMEAS(I) = soil.TSDT(I);
+      soil.VLCMES(I) = soil.MATDT(I);
+    } else {
+      if (soil.VLCDT(I) > sl.SOILWRC(I, 2)) soil.VLCDT(I) = sl.SOILWRC(I, 2);
+      if (soil.VLCDT(I) <= sl.SOILWRC(I, 4)) {
+        const Values message{std::string(" *** Input initial soil water content is less ***"),
+                             std::string(" *** than or equal to residual water content. ***")};
+        io.writeFree(SCREEN, message);
+        io.writeFree(MAINOUT, message);
+        throw Abort();
+      }
+      MATVL1(I, soil.MATDT(I), soil.VLCDT(I), sl);
+      soil.TSMEAS(I) = soil.TSDT(I);
+      soil.VLCMES(I) = soil.VLCDT(I);
+    }
+
+    // h. No ice before the solver's first call; solute in solution from the total amount.
+    soil.VICDT(I) = 0.0f;
+    soil.ICESDT(I) = 0;
+    for (int J = 1; J <= sl.NSALT; ++J) {
+      soil.CONCDT(J, I) = soil.SALTDT(J, I) / (soil.VLCDT(I) * cn.RHOL / sl.RHOB(I) + sl.SALTKQ(J, I));
+    }
+  }
+}
+
+}  // namespace talm
