@@ -36,56 +36,53 @@ BeginState stepBegin(Model& m) {
           r.BGMC, p.ICESP, p.BTSP, p.BDLW, c.BTC,    c.BVAPC, c.BWCAN, c.BTLC, c.BPCAN};
 }
 
-void UPDATE(Model& m, const BeginState& b) {
-  const Soil& s = m.soil;
-  const Residue& r = m.residue;
-  const Snow& p = m.snow;
-  const Canopy& c = m.canopy;
-  const int NSALT = m.slparm.NSALT;
-  copy(s.NS, b.TS, s.TSDT);
-  copy(s.NS, b.MAT, s.MATDT);
-  copy(s.NS, b.VLC, s.VLCDT);
-  copy(s.NS, b.VIC, s.VICDT);
-  copy(s.NS, b.ICES, s.ICESDT);
-  copy(NSALT, s.NS, b.SALT, s.SALTDT);
-  copy(NSALT, s.NS, b.CONC, s.CONCDT);
-  copy(r.NR, b.TR, r.TRDT);
-  copy(r.NR, b.VAPR, r.VAPRDT);
-  copy(r.NR, b.GMC, r.GMCDT);
-  copy(p.NSP, b.ICESP, p.ICESPT);
-  copy(p.NSP, b.TSP, p.TSPDT);
-  copy(p.NSP, b.DLW, p.DLWDT);
-  copy(c.NC, b.TC, c.TCDT);
-  copy(c.NC, b.VAPC, c.VAPCDT);
-  copy(c.NC, b.WCAN, c.WCANDT);
-  copy(c.NPLANT, c.NC, b.TLC, c.TLCDT);
-  copy(c.NPLANT, b.PCAN, c.PCANDT);
-}
+namespace {
 
-void BACKUP(Model& m) {
+// Walks the pairs (begin, end) over the current counts, copying one way or the other.
+// The intercepted water goes to the begin values for every plant; back to the end values
+// only when there is a canopy.
+void copyPairs(Model& m, const BeginState& b, bool intoBegin) {
   Soil& s = m.soil;
   Residue& r = m.residue;
   Snow& p = m.snow;
   Canopy& c = m.canopy;
   const int NSALT = m.slparm.NSALT;
-  copy(s.NS, s.TSDT, s.TS);
-  copy(s.NS, s.MATDT, s.MAT);
-  copy(s.NS, s.VLCDT, s.VLC);
-  copy(s.NS, s.VICDT, s.VIC);
-  copy(s.NS, s.ICESDT, s.ICES);
-  copy(NSALT, s.NS, s.SALTDT, s.SALT);
-  copy(NSALT, s.NS, s.CONCDT, s.CONC);
-  copy(r.NR, r.TRDT, r.TR);
-  copy(r.NR, r.VAPRDT, r.VAPR);
-  copy(r.NR, r.GMCDT, r.GMC);
-  copy(p.NSP, p.ICESPT, p.ICESP);
-  copy(p.NSP, p.TSPDT, p.TSP);
-  copy(p.NSP, p.DLWDT, p.DLW);
-  copy(c.NC, c.TCDT, c.TC);
-  copy(c.NC, c.VAPCDT, c.VAPC);
-  copy(c.NC, c.WCANDT, c.WCAN);
-  copy(c.NPLANT, c.NC, c.TLCDT, c.TLC);
-  if (c.NC > 0) copy(c.NPLANT, c.PCANDT, c.PCAN);
+  auto pair = [intoBegin](int n, auto& begin, auto& end) {
+    if (intoBegin)
+      copy(n, begin, end);
+    else
+      copy(n, end, begin);
+  };
+  auto pair2 = [intoBegin](int rows, int cols, auto& begin, auto& end) {
+    if (intoBegin)
+      copy(rows, cols, begin, end);
+    else
+      copy(rows, cols, end, begin);
+  };
+  pair(s.NS, b.TS, s.TSDT);
+  pair(s.NS, b.MAT, s.MATDT);
+  pair(s.NS, b.VLC, s.VLCDT);
+  pair(s.NS, b.VIC, s.VICDT);
+  pair(s.NS, b.ICES, s.ICESDT);
+  pair2(NSALT, s.NS, b.SALT, s.SALTDT);
+  pair2(NSALT, s.NS, b.CONC, s.CONCDT);
+  pair(r.NR, b.TR, r.TRDT);
+  pair(r.NR, b.VAPR, r.VAPRDT);
+  pair(r.NR, b.GMC, r.GMCDT);
+  pair(p.NSP, b.ICESP, p.ICESPT);
+  pair(p.NSP, b.TSP, p.TSPDT);
+  pair(p.NSP, b.DLW, p.DLWDT);
+  pair(c.NC, b.TC, c.TCDT);
+  pair(c.NC, b.VAPC, c.VAPCDT);
+  pair(c.NC, b.WCAN, c.WCANDT);
+  pair2(c.NPLANT, c.NC, b.TLC, c.TLCDT);
+  if (intoBegin || c.NC > 0) pair(c.NPLANT, b.PCAN, c.PCANDT);
 }
+
+}  // namespace
+
+void UPDATE(Model& m, const BeginState& b) { copyPairs(m, b, true); }
+
+void BACKUP(Model& m) { copyPairs(m, subStepBegin(m), false); }
 
 }  // namespace talm
