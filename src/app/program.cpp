@@ -8,20 +8,48 @@
 
 #include "control/abortsequence.h"
 #include "control/iofiles.h"
+#include "input/input.h"
 #include "model/model.h"
 #include "textio/runstop.h"
 
 namespace talm {
+
+namespace {
+
+// The canopy, snow, residue and solute operations are not built yet: a site that needs one of
+// them is refused by name rather than simulated without it.
+void refuseUnbuiltMaterials(const Model& m, Streams& io) {
+  const struct {
+    bool needed;
+    const char* what;
+  } materials[] = {{m.canopy.NPLANT > 0, "plants (NPLANT > 0): the plant canopy"},
+                   {m.snow.NSP > 0, "snow layers (NSP > 0): the snowpack"},
+                   {m.residue.NR > 0, "residue nodes (NR > 0): the surface residue"},
+                   {m.slparm.NSALT > 0, "solutes (NSALT > 0): solute transport"}};
+  bool refused = false;
+  for (const auto& material : materials) {
+    if (!material.needed) continue;
+    const Values text = {" The site file asks for " + std::string(material.what) +
+                         " is not built into this version of the program yet."};
+    io.writeFree(SCREEN, text);
+    io.writeFree(21, text);
+    refused = true;
+  }
+  if (refused) throw Abort();
+}
+
+}  // namespace
 
 int runProgram(Streams& io) {
   // The model is large (fixed-capacity arrays of every material): keep it off the stack.
   auto model = std::make_unique<Model>();
   try {
     IOFILES(io, model->run);
-    // The site reader, daily reader and time-step solver are not part of this program yet.
-    io.writeFree(SCREEN, {std::string(" The simulation core (site file reader, daily input and time-step")});
-    io.writeFree(SCREEN, {std::string(" solver) is not built yet: the run file list was read and its files")});
-    io.writeFree(SCREEN, {std::string(" opened, but no simulation can be run.")});
+    INPUT(*model, io);
+    refuseUnbuiltMaterials(*model, io);
+    // The daily driving data and the time-step solver are not part of this program yet.
+    io.writeFree(SCREEN, {std::string(" The site file has been read and echoed to the main output file, but the")});
+    io.writeFree(SCREEN, {std::string(" time-step solver is not built yet: no simulation can be run.")});
     throw Abort();
   } catch (const Abort&) {
     abortSequence(io);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/runprogram.h"
 #include "support/tempdir.h"
@@ -69,15 +70,45 @@ TEST(ProgramOnRunFileList, PromptAtEndOfInputDoesNotWait) {
   EXPECT_NE(run.screen.find("THE FOLLOWING INPUT FILE CANNOT BE OPENED:"), std::string::npos);
 }
 
-TEST(ProgramOnRunFileList, CompleteListSaysTheCoreIsNotBuiltYet) {
+TEST(ProgramOnRunFileList, CompleteListReadsTheSiteFile) {
+  TempDir dir;
+  dir.write("TALMMOD.FOF", LIST);
+  writeInputs(dir);
+  const std::string fixtures = std::string(TALM_SOURCE_DIR) + "/tests/input/fixtures/";
+  std::filesystem::copy_file(fixtures + "v3bare.inp", dir.path() / "site.inp",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(fixtures + "v3bare.tmp", dir.path() / "temperature.inp",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(fixtures + "v3bare.moi", dir.path() / "moisture.inp",
+                             std::filesystem::copy_options::overwrite_existing);
+  const auto run = runTalm(dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.screen.find("time-step solver is not built yet"), std::string::npos) << run.screen;
+  EXPECT_NE(dir.read("main.out").find("SIMULATION BEGINS"), std::string::npos);
+  EXPECT_TRUE(dir.exists("soiltemp.out"));
+}
+
+TEST(ProgramOnRunFileList, SiteWithMaterialsNotBuiltYetIsRefusedByName) {
+  TempDir dir;
+  dir.write("TALMMOD.FOF", LIST);
+  writeInputs(dir);
+  const std::string fixtures = std::string(TALM_SOURCE_DIR) + "/tests/input/fixtures/";
+  for (const auto& [from, to] : {std::pair{"v3full.inp", "site.inp"}, std::pair{"v3full.tmp", "temperature.inp"},
+                                 std::pair{"v3full.moi", "moisture.inp"}})
+    std::filesystem::copy_file(fixtures + from, dir.path() / to, std::filesystem::copy_options::overwrite_existing);
+  const auto run = runTalm(dir);
+  EXPECT_EQ(run.status, 1);
+  for (const char* what : {"the plant canopy", "the snowpack", "the surface residue", "solute transport"})
+    EXPECT_NE(run.screen.find(what), std::string::npos) << what << "\n" << run.screen;
+}
+
+TEST(ProgramOnRunFileList, EmptySiteFileStopsWithAReadFailure) {
   TempDir dir;
   dir.write("TALMMOD.FOF", LIST);
   writeInputs(dir);
   const auto run = runTalm(dir);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.screen.find("is not built yet"), std::string::npos) << run.screen;
-  EXPECT_TRUE(dir.exists("main.out"));
-  EXPECT_TRUE(dir.exists("soiltemp.out"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.screen.find("site.inp"), std::string::npos) << run.screen;
 }
 
 }  // namespace
