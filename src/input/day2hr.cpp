@@ -1,0 +1,190 @@
+// Daily weather made hourly. The solar shape follows the sun's altitude at the middle of each
+// sunlit hour, scaled so that the hours average the measured value; the temperature follows a
+// cosine from the minimum after sunrise to the maximum in the afternoon and declines linearly
+// from dusk to the next minimum; humidity keeps the day's vapour density; wind peaks at midday.
+#include "input/day2hr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "input/dayinpsections.h"
+#include "properties/vslope.h"
+#include "textio/runstop.h"
+
+namespace talm {
+
+namespace {
+
+constexpr float PI = 3.14159f;
+constexpr float DTMIN = -0.8f;    // hours from sunrise to the minimum temperature (h)
+constexpr float DTDSK = 1.7f;     // hours from sunset to dusk, where the night decline starts (h)
+constexpr float WNDNOON = 1.25f;  // ratio of the midday wind to the daily mean (-)
+constexpr float DTWIND = 1.0f;    // lag of the daytime wind curve behind sunrise and sunset (h)
+constexpr float SUNSPEED = 0.261799f;  // angular speed of the sun (rad/h)
+
+// One daily record; true when read, false at end of file.
+bool readDailyRecord(Streams& io, int& JDAY, int& JYR, float& TMAX, float& TMIN, float& TDEW,
+                     float& WIND, float& PREC, float& SOLAR) {
+  if (!readRecordOrEnd(io, WEATHERFILE, {&JDAY, &JYR, &TMAX, &TMIN, &TDEW, &WIND, &PREC, &SOLAR})) return false;
+  checkRecordTime(io, WEATHERFILE, JDAY, 0);
+  return true;
+}
+
+float saturatedVapour(float T, const CONSTN& CN) {
+  float S = 0.0f, SATV = 0.0f;
+  VSLOPE(S, SATV, T, CN);
+  return SATV;
+}
+
+}  // namespace
+
+void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int INITAL, float ALATUD,
+            float HRNOON, float SOLCON, const CONSTN& CN) {
+  // 1. First call: find today's record; the one before it gives yesterday's extremes.
+  if (INITAL == 0) {
+    s.TMAX = -999.0f;
+    s.TMIN = 999.0f;
+    do {
+      s.TMAX1 = s.TMAX;
+      s.TMIN1 = s.TMIN;
+      if (!readDailyRecord(io, s.JDAY, s.JYR, s.TMAX, s.TMIN, s.TDEW, s.WIND, s.PREC, s.SOLAR)) {
+        for (const int unit : {SCREEN, MAINOUT}) {
+          if (io.isOpen(unit)) {
+            io.write(unit, "' ERROR READING DAILY WEATHER DATA IN SUBROUTINE DAY2HR:',/,' YEAR AND/OR DAY DO NOT MATCH'");
+          }
+        }
+        throw Abort();
+      }
+    } while (s.JDAY != JULIAN || s.JYR != YEAR);
+    if (s.TMAX1 < -998.0f) s.TMAX1 = s.TMAX;
+    if (s.TMIN1 > 998.0f) s.TMIN1 = s.TMIN;
+  }
+
+  // 2. Tomorrow's record.
+  if (!readDailyRecord(io, s.JULAN3, s.YEAR3, s.TMAX3, s.TMIN3, s.TDEW3, s.WIND3, s.PREC3, s.SOLAR3)) {
+    throw IoFailure("end of file in the daily weather file " + io.name(WEATHERFILE) +
+                    ": no record for the day after day " + std::to_string(JULIAN) + " of " + std::to_string(YEAR));
+  }
+
+  // 3. The record held for today must be today's.
+  if (s.JDAY != JULIAN || s.JYR != YEAR) {
+    for (const int unit : {SCREEN, MAINOUT}) {
+      if (!io.isOpen(unit)) continue;
+      io.writeFree(unit, {std::string(" ENCOUNTERED PROBLEMS READING DAILY WEATHER DATA")});
+      io.writeFree(unit, {std::string(" AT JULIAN DAY "), JULIAN, std::string(" IN SUBROUTINE DAY2HR")});
+    }
+    throw Abort();
+  }
+
+  // 4. Declination and half-day length; sun all day, or never up.
+  const float DECLIN = 0.4102f * std::sin(2.0f * PI * static_cast<float>(JULIAN - 80) / 365.0f);
+  const float COSHAF = -std::tan(ALATUD) * std::tan(DECLIN);
+  float HAFDAY = 0.0f;
+  if (std::fabs(COSHAF) < 1.0f) {
+    HAFDAY = std::acos(COSHAF);
+  } else if (COSHAF < 1.0f) {
+    HAFDAY = PI;
+  }
+
+  // 5. Potential radiation of the day as a 24-hour mean, and the day's transmissivity.
+  const float sinsin = std::sin(ALATUD) * std::sin(DECLIN);
+  const float coscos = std::cos(ALATUD) * std::cos(DECLIN);
+  const float SUNMAX = SOLCON * (HAFDAY * sinsin + coscos * std::sin(HAFDAY)) / PI;
+  const float TTOTAL = SUNMAX > 0.0f ? s.SOLAR / SUNMAX : 1.0f;
+
+  // 6. Sunrise, sunset and day length (h).
+  const float SUNRIS = HRNOON - HAFDAY / SUNSPEED;
+  const float SUNSET = HRNOON + HAFDAY / SUNSPEED;
+  const float DAYLEN = SUNSET - SUNRIS;
+
+  // 7. Hourly solar shape, at the middle of the sunlit part of each hour.
+  for (int HOUR = 1; HOUR <= 24; ++HOUR) {
+    const float hour = static_cast<float>(HOUR);
+    if (DAYLEN <= 0.0f) {
+      d.SUNHOR(HOUR) = s.SOLAR;
+      continue;
+    }
+    float HALFHR = hour - 0.5f;
+    if (hour - 1.0f < SUNRIS && SUNRIS < hour) HALFHR = (hour + SUNRIS) / 2.0f;
+    if (hour - 1.0f < SUNSET && SUNSET < hour) HALFHR = SUNSET - (SUNSET - (hour - 1.0f)) / 2.0f;
+    const float HRANGL = (HALFHR - HRNOON) * SUNSPEED;
+    const float ALTITU = std::asin(sinsin + coscos * std::cos(HRANGL));
+    if (ALTITU <= 0.0f) {
+      d.SUNHOR(HOUR) = 0.0f;
+    } else {
+      const float FACTOR = 0.476f * std::cos((HALFHR - HRNOON) * PI / DAYLEN) + 0.624f;
+      d.SUNHOR(HOUR) = TTOTAL * FACTOR * SOLCON * std::sin(ALTITU);
+    }
+  }
+
+  // 8. Scale the shape to the measured mean. A sunlit period too short for any hour's middle to
+  // see the sun puts the day's radiation into the hour of solar noon.
+  float SUMSWR = 0.0f;
+  for (int h = 1; h <= 24; ++h) SUMSWR += d.SUNHOR(h);
+  SUMSWR /= 24.0f;
+  if (SUMSWR > 0.0f) {
+    for (int h = 1; h <= 24; ++h) d.SUNHOR(h) = s.SOLAR * d.SUNHOR(h) / SUMSWR;
+  } else {
+    d.SUNHOR.fill(0.0f);
+    if (s.SOLAR > 0.0f) {
+      const int noon = std::min(24, std::max(1, static_cast<int>(std::ceil(HRNOON))));
+      d.SUNHOR(noon) = 24.0f * s.SOLAR;
+    }
+  }
+
+  // 9. Temperature frame: times of the minimum and maximum, the night's length, and the dusk
+  // temperatures of yesterday's and today's curves.
+  const float TIMMIN = SUNRIS + DTMIN;
+  const float TIMMAX = (SUNSET + HRNOON) / 2.0f;
+  const float DAY = TIMMAX - TIMMIN;
+  const float DUSK = SUNSET + DTDSK;
+  const float ANIGHT = 24.0f - SUNSET - DTDSK + TIMMIN;
+  const float duskWave = std::cos((DUSK - TIMMAX) * PI / DAY);
+  const float TMPDSK1 = 0.5f * ((s.TMAX1 + s.TMIN1) + (s.TMAX1 - s.TMIN1) * duskWave);
+  const float TMPDSK = 0.5f * ((s.TMAX + s.TMIN) + (s.TMAX - s.TMIN) * duskWave);
+
+  // 10. Vapour density of the day, from the dew point.
+  const float VAPOR = saturatedVapour(s.TDEW, CN);
+
+  // 11. Hourly temperature, humidity and wind.
+  const float WNDNGHT = (24.0f - WNDNOON * 2.0f * DAYLEN / PI) / (24.0f - 2.0f * DAYLEN / PI);
+  for (int HOUR = 1; HOUR <= 24; ++HOUR) {
+    const float hour = static_cast<float>(HOUR);
+    float T = 0.0f;
+    if (hour < TIMMIN) {
+      T = TMPDSK1 - (hour + 24.0f - DUSK) * (TMPDSK1 - s.TMIN) / ANIGHT;
+    } else if (hour <= TIMMAX || hour < DUSK) {
+      T = 0.5f * ((s.TMAX + s.TMIN) + (s.TMAX - s.TMIN) * std::cos((hour - TIMMAX) * PI / DAY));
+    } else {
+      T = TMPDSK - (hour - DUSK) * (TMPDSK - s.TMIN3) / ANIGHT;
+    }
+    d.TMPDAY(HOUR) = T;
+    d.HUMDAY(HOUR) = std::min(100.0f, 100.0f * VAPOR / saturatedVapour(T, CN));
+    if (hour < SUNRIS + DTWIND || hour >= SUNSET + DTWIND) {
+      d.WINDAY(HOUR) = WNDNGHT * s.WIND;
+    } else {
+      const float DYANGL = (hour - (SUNRIS + DTWIND)) * PI / DAYLEN;
+      d.WINDAY(HOUR) = (WNDNGHT + (WNDNOON - WNDNGHT) * std::sin(DYANGL)) * s.WIND;
+    }
+  }
+
+  // 12. The day's precipitation falls in one hour, late in the morning.
+  d.PRECIP.fill(0.0f);
+  const int IMEAN = static_cast<int>(std::lround((TIMMIN + HRNOON + 1.8f) / 2.0f));
+  d.PRECIP(std::min(24, std::max(1, IMEAN))) = s.PREC;
+
+  // 13. Tomorrow becomes today.
+  s.TMIN1 = s.TMIN;
+  s.TMAX1 = s.TMAX;
+  s.TMAX = s.TMAX3;
+  s.TMIN = s.TMIN3;
+  s.TDEW = s.TDEW3;
+  s.WIND = s.WIND3;
+  s.PREC = s.PREC3;
+  s.SOLAR = s.SOLAR3;
+  s.JDAY = s.JULAN3;
+  s.JYR = s.YEAR3;
+}
+
+}  // namespace talm
