@@ -1,0 +1,187 @@
+// Sensible heat and vapour exchange between the air at the measurement height and the top of the
+// column through the stability-corrected turbulent resistance, never less than still-air
+// conduction and molecular diffusion; their derivatives with respect to the surface node's
+// unknowns enter row 1 of both systems. The wind decays exponentially with leaf area through the
+// canopy (but not faster than the log profile of the surface beneath) and with density in residue.
+#include "atmosphere/atstab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "atmosphere/stab.h"
+#include "model/model.h"
+#include "properties/vslope.h"
+
+namespace talm {
+
+namespace {
+
+// Wind at the canopy nodes from the wind at the canopy top; returns the wind at the ground.
+float canopyWind(const Canopy& CAN, const CanopyStructure& CS, const Roughness& RG,
+                 const CONSTN& CN, Turbulence& TB) {
+  const int NC = CAN.NC;
+  const float ZCAN = CAN.ZC(NC + 1);
+  // 9.1 Top node on the log profile above the canopy.
+  TB.WINDC(1) = std::log((ZCAN - RG.ZERO + RG.ZM) / RG.ZM) * TB.USTAR / CN.VONKRM;
+  // 9.2 Attenuation by the total leaf area.
+  float SUMLAI = 0.0f;
+  for (int J = 1; J <= CAN.NPLANT; ++J) SUMLAI += CS.TOTLAI(J);
+  const float AWIND = 2.879f * (1.0f - std::exp(-SUMLAI));
+  // 9.3 Downward through the layers: the exponential decay, not above the log profile of the
+  //     surface beneath through the wind of the node above.
+  for (int I = 2; I <= NC + 1; ++I) {
+    float SUML = 0.0f;
+    for (int J = 1; J <= CAN.NPLANT; ++J) SUML += CS.CANLAI(J, I - 1);
+    const float WINDEXP = TB.WINDC(I - 1) * std::exp(-AWIND * SUML / SUMLAI);
+    if (I <= NC) {
+      const float HNODE1 = ZCAN - CAN.ZC(I - 1);
+      const float HNODE2 = ZCAN - CAN.ZC(I);
+      const float ZMCAN1 = std::log((HNODE1 - RG.ZERSUB + RG.ZMSUB) / RG.ZMSUB);
+      const float ZMCAN2 = std::log((HNODE2 - RG.ZERSUB + RG.ZMSUB) / RG.ZMSUB);
+      const float WSTAR = TB.WINDC(I - 1) * CN.VONKRM / ZMCAN1;
+      const float WINDLOG = WSTAR * ZMCAN2 / CN.VONKRM;
+      TB.WINDC(I) = std::min(WINDEXP, WINDLOG);
+    } else {
+      TB.WINDC(I) = WINDEXP;
+    }
+  }
+  return TB.WINDC(NC + 1);
+}
+
+// Wind at the residue nodes from the wind at the residue top WINDRH; dense residue attenuates.
+void residueWind(const Residue& RES, float WINDRH, Turbulence& TB) {
+  const int NR = RES.NR;
+  const float ZRTOT = RES.ZR(NR + 1);
+  const float AWIND = std::max((RES.RHOR(1) - 20.0f) * 0.1f, 0.0f);
+  TB.WINDR(1) = WINDRH * std::exp(-((RES.ZR(1) + RES.ZR(2)) * AWIND / 4.0f) / ZRTOT);
+  for (int I = 2; I <= NR + 1; ++I) TB.WINDR(I) = WINDRH * std::exp(-AWIND * RES.ZR(I) / ZRTOT);
+}
+
+}  // namespace
+
+void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const Canopy& CAN,
+            const CanopyStructure& CS, const Snow& SNOW, const Residue& RES,
+            const TopSurface& TOP, const CONSTN& CN, AtstabSaved& SV, Turbulence& TB,
+            Fluxes& FX, Systems& SYS) {
+  const int NC = CAN.NC;
+  const int NSP = SNOW.NSP;
+  const int NR = RES.NR;
+  const float WDT = SC.W.WDT;
+  const float WT = SC.W.WT;
+  const float HEIGHT = SITE.HEIGHT;
+  const float RHOCA = CN.RHOA * CN.CA;
+  float& HFLUX = FX.HFLUX;
+  float& VFLUX = FX.VFLUX;
+
+  // 1. Air values and profile logarithms on the first iteration of a sub-step; the stability
+  //    iteration restarts from neutral on the first two iterations.
+  if (SC.ITER < 3) {
+    if (SC.ITER < 2) {
+      SV.TMPAIR = WDT * SC.TADT + WT * SC.TA;
+      SV.VAPAIR = WDT * SC.VAPADT + WT * SC.VAPA;
+      SV.ZMLOG = std::log((HEIGHT - RG.ZERO + RG.ZM) / RG.ZM);
+      SV.ZHLOG = std::log((HEIGHT - RG.ZERO + RG.ZH) / RG.ZH);
+      if (NC > 0) SV.ZCLOG = std::log((CAN.ZC(NC + 1) - RG.ZERO + RG.ZH) / RG.ZH);
+    }
+    HFLUX = 0.0f;
+    SV.PSIM = 0.0f;
+    SV.PSIH = 0.0f;
+  }
+
+  // 2. Time-weighted surface values.
+  const float TMPSFC = WDT * TOP.TDT + WT * TOP.T;
+  const float VAPSFC = WDT * TOP.VAPDT + WT * TOP.VAP;
+
+  // 3. Stability-corrected heat flux.
+  if (SC.WIND > 0.0f) {
+    STAB(NC, CAN.ZC(NC + 1), TMPSFC, SC.WIND, HEIGHT, RG.ZERO, HFLUX, SV, TB, CN);
+  } else {
+    HFLUX = 0.0f;
+    VFLUX = 0.0f;
+    TB.STABLE = 0.0f;
+    TB.USTAR = 0.0f;
+  }
+
+  // 4. Over a canopy only the resistance above the canopy top counts; it is taken from the
+  //    resistance of this iteration before the heat conductance needs it.
+  if (NC > 0) SV.RHZC = (1.0f - SV.ZCLOG / SV.ZHLOG) * TB.RH;
+  const float RTURB = NC > 0 ? SV.RHZC : TB.RH;  // turbulent resistance to the surface (s/m)
+
+  // 5. Heat: never less than conduction through still air above the surface or canopy top.
+  const float H0 = NC > 0 ? CAN.ZC(NC + 1) : RG.ZERO;
+  const float DZAIR = HEIGHT - H0;
+  const float HMIN = (SV.TMPAIR - TMPSFC) * CN.TKA / DZAIR;
+  float CON = 0.0f;  // heat conductance between surface and air (W/m2/C)
+  if (std::abs(HFLUX) < std::abs(HMIN)) {
+    HFLUX = HMIN;
+    CON = CN.TKA / DZAIR;
+  } else {
+    CON = RHOCA / RTURB;
+  }
+
+  // 6. Shared results.
+  TB.CONRH = 1.0f / TB.RH;
+  TB.HFLUX1 = HFLUX;
+
+  // 7. Vapour: never less than molecular diffusion at the site's pressure and air temperature.
+  VFLUX = (SV.VAPAIR - VAPSFC) / RTURB;
+  const float TRATIO = (SV.TMPAIR + TKELVIN) / TKELVIN;
+  const float DV = CN.VDIFF * (CN.P0 / CN.PRESUR) * TRATIO * TRATIO;
+  const float VMIN = (SV.VAPAIR - VAPSFC) * DV / DZAIR;
+  float CONV = 0.0f;  // vapour conductance between surface and air (m/s)
+  if (std::abs(VFLUX) < std::abs(VMIN)) {
+    VFLUX = VMIN;
+    CONV = DV / DZAIR;
+  } else {
+    CONV = 1.0f / RTURB;
+  }
+
+  // 8. Row 1 of both systems, by the top surface.
+  float WINDRH = 0.0f;  // wind at the top of a residue (m/s)
+  if (NC > 0) {
+    // 8.1 Canopy: its fluxes are taken at its end-of-step state.
+    SYS.B1(1) += -CON;
+    SYS.D1(1) = HFLUX;
+    SYS.B2(1) = -CONV;
+    SYS.D2(1) = VFLUX;
+    // 9. Wind through the canopy; it reaches a residue only where no snow lies on it.
+    const float WGROUND = canopyWind(CAN, CS, RG, CN, TB);
+    WINDRH = (NR > 0 && NSP == 0) ? WGROUND : 0.0f;
+  } else if (NSP > 0) {
+    // 8.2 Snow: the vapour flux carries the latent heat of sublimation; no water row.
+    float S = 0.0f;
+    float SATV = 0.0f;
+    VSLOPE(S, SATV, TOP.TDT, CN);
+    if (TOP.ICE == 0) SYS.B1(1) += -WDT * CN.LS * S * CONV - WDT * CON;
+    SYS.D1(1) = CN.LS * VFLUX + HFLUX;
+    SYS.B2(1) = 0.0f;
+    SYS.D2(1) = 0.0f;
+  } else if (NR > 0) {
+    // 8.3 Residue: its water rows are in vapour density.
+    SYS.B1(1) += -WDT * CON;
+    SYS.D1(1) = HFLUX;
+    SYS.B2(1) = -WDT * CONV;
+    SYS.D2(1) = VFLUX;
+    WINDRH = std::log((RES.ZR(NR + 1) - RG.ZERO + RG.ZM) / RG.ZM) * TB.USTAR / CN.VONKRM;
+  } else {
+    // 8.4 Bare soil: the vapour flux carries the latent heat of vaporisation; the water row is
+    //     in metres of water, its derivative through the humidity of the surface pores.
+    float S = 0.0f;
+    float SATV = 0.0f;
+    VSLOPE(S, SATV, TOP.TDT, CN);
+    SYS.D1(1) = CN.LV * VFLUX + HFLUX;
+    SYS.D2(1) = VFLUX / CN.RHOL;
+    if (TOP.ICE == 0) {
+      SYS.B1(1) += -WDT * CN.LV * S * CONV - WDT * CON;
+      SYS.B2(1) = -(WDT * TOP.VAPDT * CONV * WMOLAR * CN.G / ((TOP.TDT + TKELVIN) * CN.UGAS)) /
+                  CN.RHOL;
+    } else {
+      SYS.B2(1) = 0.0f;
+    }
+  }
+
+  // 10. Wind inside the residue.
+  if (NR > 0) residueWind(RES, WINDRH, TB);
+}
+
+}  // namespace talm

@@ -1,0 +1,75 @@
+// Turbulent exchange of sensible heat and water vapour between the air at the measurement height
+// and the top surface of the column, corrected for atmospheric stability; the fluxes and their
+// derivatives start row 1 of the energy and water systems. Also the wind inside canopy and residue.
+#pragma once
+
+#include "control/systm.h"
+#include "model/array.h"
+#include "model/capacities.h"
+#include "model/constants.h"
+#include "model/plants.h"
+#include "model/site.h"
+#include "model/step.h"
+
+namespace talm {
+
+struct Canopy;   // model/model.h
+struct Snow;     // model/model.h
+struct Residue;  // model/model.h
+struct Systems;  // model/model.h
+
+// Results read by the canopy, snow, residue and output operations.
+struct Turbulence {
+  float USTAR = 0.0f;   // friction velocity (m/s)
+  float STABLE = 0.0f;  // stability parameter, positive in stable air (-)
+  float RH = 0.0f;      // resistance to heat transfer from the surface to HEIGHT (s/m)
+  float CONRH = 0.0f;   // 1 / RH (m/s)
+  float HFLUX1 = 0.0f;  // last sensible heat flux of ATSTAB, towards the surface (W/m2)
+  Array1<float, MXCAN + 1> WINDC{};  // wind at canopy node I, I = NC+1 the ground beneath (m/s)
+  Array1<float, MXRES + 1> WINDR{};  // wind at residue node I, I = 1 .. NR+1 (m/s)
+};
+
+// What ATSTAB keeps from one iteration to the next within a sub-step.
+struct AtstabSaved {
+  float TMPAIR = 0.0f;  // time-weighted air temperature at HEIGHT (C)
+  float VAPAIR = 0.0f;  // time-weighted air vapour density at HEIGHT (kg/m3)
+  float ZMLOG = 0.0f;   // ln((HEIGHT - ZERO + ZM) / ZM) (-)
+  float ZHLOG = 0.0f;   // ln((HEIGHT - ZERO + ZH) / ZH) (-)
+  float ZCLOG = 0.0f;   // ln((canopy height - ZERO + ZH) / ZH), with a canopy (-)
+  float PSIM = 0.0f;    // stability correction of the momentum profile (-)
+  float PSIH = 0.0f;    // stability correction of the heat profile (-)
+  float RHZC = 0.0f;    // resistance to heat transfer from the canopy top to HEIGHT (s/m)
+};
+
+// State of the top surface of the column as the coupled iteration passes it in.
+struct TopSurface {
+  float T = 0.0f;      // temperature, begin of sub-step (C)
+  float TDT = 0.0f;    // temperature, end of step (C)
+  float VAP = 0.0f;    // vapour density at the surface, begin of sub-step (kg/m3)
+  float VAPDT = 0.0f;  // vapour density at the surface, end of step (kg/m3)
+  int ICE = 0;         // 1 = the node is held at its phase-change temperature (-)
+};
+
+// Once per Newton iteration, after the long-wave operations have started row 1 of the energy
+// system. The top surface is the canopy (CAN.NC > 0), else the snow (SNOW.NSP > 0), else the
+// residue (RES.NR > 0), else the soil; TOP holds its state:
+//   canopy: TCDT(1) and VAPCDT(1) as both begin and end values, ICE = 0;
+//   snow:   TSP(1), TSPDT(1), the vapour densities over ice at those temperatures, ICE = ICESPT(1);
+//   residue: TR(1), TRDT(1), VAPR(1), VAPRDT(1);
+//   soil:   TS(1), TSDT(1), the vapour densities in equilibrium with the surface node's total
+//           water potential, ICE = ICESDT(1).
+// Reads SC.ITER (1 on the first iteration of a sub-step, when the air values and profile
+// logarithms are taken), SC.W (WDT, WT), SC.TA, TADT, VAPA, VAPADT, WIND; SITE.HEIGHT; the step's
+// RG from SYSTM; CAN.NPLANT, CAN.ZC (ZC(NC+1) the canopy height), CS.TOTLAI, CS.CANLAI; RES.ZR,
+// RES.RHOR; CN (PRESUR must be set). On iterations 3 and later FX.HFLUX and the corrections in
+// SV are the starting values of the stability iteration.
+// Sets FX.HFLUX and FX.VFLUX (towards the surface), TB, SV; in row 1: adds to SYS.B1(1),
+// assigns SYS.D1(1), SYS.B2(1), SYS.D2(1) (A and C of row 1 are not touched). Rows are in
+// W/m2 and, for water, in the units of the top material's water row: kg/m2/s for canopy and
+// residue vapour, m/s of water for the soil; the snow has no water row and gets 0.
+void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const Canopy& CAN,
+            const CanopyStructure& CS, const Snow& SNOW, const Residue& RES,
+            const TopSurface& TOP, const CONSTN& CN, AtstabSaved& SV, Turbulence& TB,
+            Fluxes& FX, Systems& SYS);
+
+}  // namespace talm
