@@ -3,6 +3,8 @@
 // two combined Newton systems and the radiation results. The driver owns one Model for the run.
 #pragma once
 
+#include "atmosphere/atstab.h"
+#include "control/systm.h"
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
@@ -12,6 +14,9 @@
 #include "model/solutes.h"
 #include "model/step.h"
 #include "properties/soiltk.h"
+#include "radiation/radiationstate.h"
+#include "soil/ebsoil.h"
+#include "soil/wbsoil.h"
 
 namespace talm {
 
@@ -124,6 +129,7 @@ struct Residue {
   float RESCOF = 0.0f;                 // vapour transfer resistance between residue and its air (s/m)
   float RESTKB = 0.0f;                 // wind coefficient of the thermal convection in the residue (-)
   float GMCMAX = 0.0f;                 // largest water content of residue, in equilibrium at 0.999 (kg/kg)
+  float DIRRES = 0.0f;                 // extinction of the direct beam per unit residue mass (ha/t)
 };
 
 // Plant canopy; level NC+1 of the per-level arrays is the surface beneath the canopy.
@@ -168,7 +174,7 @@ struct Driving {
 // A(K) x(K-1) + B(K) x(K) + C(K) x(K+1) = D(K); the solution is subtracted from the unknowns.
 struct Systems {
   Array1<float, MXSYS> A1{}, B1{}, C1{}, D1{};  // energy rows (W/m2/C, W/m2)
-  Array1<float, MXSYS> A2{}, B2{}, C2{}, D2{};  // water rows (kg/m2/s per unit of the unknown, kg/m2/s)
+  Array1<float, MXSYS> A2{}, B2{}, C2{}, D2{};  // water rows (m/s of water in the soil, kg/m2/s of vapour above, per unit of the unknown)
   Array1<float, MXSYS> DELTA{};   // solution of the last solved system (unit of the unknown)
   Array1<float, MXSYS> DELNRG{};  // correction of each energy row at the previous iteration
   Array1<float, MXSYS> DELWTR{};  // correction of each water row at the previous iteration
@@ -193,7 +199,7 @@ struct Radiation {
   Array1<float, MXRES + 1> SR{};             // heat source per residue node (W/m2)
   Array1<float, MXSOIL> SS{};                // heat source per soil node (W/m2)
   Array1<float, MXRES + 1> UR{};             // water source per residue node (kg/m2/s)
-  Array1<float, MXSOIL> US{};                // water source per soil node (kg/m2/s)
+  Array1<float, MXSOIL> US{};                // water source per soil node (m/s)
 };
 
 struct Model {
@@ -223,6 +229,14 @@ struct Model {
   Fluxes fluxes;
   StepSums sums;
   SoilTkSaved soiltkSaved;
+  Roughness roughness;
+  Turbulence turbulence;
+  AtstabSaved atstabSaved;
+  TransmissionState transmission;
+  SwrbalSaved swrbalSaved;
+  LwrbalSaved lwrbalSaved;
+  EbsoilSaved ebsoilSaved;
+  WbsoilSaved wbsoilSaved;
 };
 
 }  // namespace talm

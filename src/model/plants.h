@@ -46,6 +46,8 @@ struct CanopyStructure {
   Array2<float, MXPLNT, MXSOIL> ROOTDN{};   // fraction of the roots of species J in soil node K (-)
   Array1<float, MXPLNT> TOTROT{};           // sum of ROOTDN(J,K) over the soil nodes (-)
   Array2<float, MXPLNT, MXSOIL> RROOT{};    // root conductance of species J in soil node K (kg/m2/s per m)
+  Array1<int, MXPLNT> HTORDR{};             // species ordered by height, HTORDR(1) the shortest (-)
+  Array1<float, MXPLNT> PLANTZ{};           // height of species J above the snow or ground (m)
 };
 
 }  // namespace talm

@@ -13,6 +13,7 @@ struct Solutes {
   Array1<float, MXSALT> DGRADE{};  // first-order degradation rate, ln 2 / half-life; 0 none (1/day)
   Array1<float, MXSOIL> ASALT{};   // coefficient of the soil diffusion of the node (-)
   Array1<float, MXSOIL> DISPER{};  // dispersivity of the node (m)
+  Array2<float, MXSALT, MXSOIL> SINK{};  // solute sink SINK(J,I) of each node, 0 (as the solute rows)
 };
 
 }  // namespace talm

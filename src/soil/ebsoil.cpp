@@ -1,0 +1,125 @@
+// Soil energy balance of one Newton iteration: time-weighted fluxes and properties, the
+// frozen-node limit on liquid inflow, then per node the residual (net heat gain) and its
+// derivatives with respect to the end-of-step temperatures, heat carried by water counted
+// against the temperature of the node it flows into.
+#include "soil/ebsoil.h"
+
+#include "model/model.h"
+#include "properties/conduc.h"
+#include "properties/fslope.h"
+#include "properties/matvl.h"
+#include "properties/soilhk.h"
+#include "properties/soilht.h"
+#include "properties/weight.h"
+#include "soil/nodethickness.h"
+#include "soil/qlsoil.h"
+
+namespace talm {
+
+void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const SLPARM& SL,
+            const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV) {
+  const int NS = S.NS;
+  const TimeWeights& W = SC.W;
+  const bool FIRST = SC.ITER == 1;
+
+  // 1. Vapour fluxes.
+  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, SL, CN);
+  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, SL,
+         CN);
+  WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
+
+  // 2. Liquid fluxes.
+  if (FIRST) {
+    SOILHK(NS, SV.HKT, S.MAT, S.VIC, SL, CN);
+    CONDUC(NS, S.ZS, SV.HKT, SV.CONHT);
+    QLSOIL(NS, S.ZS, SV.QSLT, SV.CONHT, S.MAT);
+  }
+  SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, SL, CN);
+  CONDUC(NS, S.ZS, SV.HKDT, SV.CONH);
+  QLSOIL(NS, S.ZS, SV.QSLDT, SV.CONH, S.MATDT);
+  WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, W);
+
+  // 3. Frozen-node inflow limit and upstream flags.
+  limitFrozenInflow(NS, S, W, FX.QSL, SV.CONH, &SV.FLAGS, SL);
+
+  // 4. Thermal conductivity and conductance.
+  if (FIRST) SOILTK(NS, SV.TKT, S.VLC, S.VIC, TKSAVED, SL, CN);
+  SOILTK(NS, SV.TKDT, S.VLCDT, S.VICDT, TKSAVED, SL, CN);
+  WEIGHT(NS, SV.TK, SV.TKT, SV.TKDT, W);
+  CONDUC(NS, S.ZS, SV.TK, SV.CON);
+
+  // 5. Heat capacity.
+  if (FIRST) SOILHT(NS, SV.CST, S.VLC, S.VIC, S.TS, S.MAT, S.CONC, SL, CN);
+  SOILHT(NS, SV.CSDT, S.VLCDT, S.VICDT, S.TSDT, S.MATDT, S.CONCDT, SL, CN);
+  WEIGHT(NS, SV.CS, SV.CST, SV.CSDT, W);
+
+  // 6. Rows.
+  const float CWATER = CN.RHOL * CN.CL;  // volumetric heat capacity of liquid water (J/m3/K)
+  auto H = [&](int I) { return CN.CV * FX.QSV(I) + CWATER * FX.QSL(I); };
+  auto FOUT = [&](int I) { return SV.FLAGS.EPSLON(I) * H(I) + SV.CON(I); };
+  auto FIN = [&](int I) { return SV.FLAGS.DELTA(I) * H(I) + SV.CON(I); };
+  auto DTEMP = [&](int I) {
+    return W.WDT * (S.TSDT(I) - S.TSDT(I + 1)) + W.WT * (S.TS(I) - S.TS(I + 1));
+  };
+  auto STORE = [&](int J) {
+    return (SV.CS(J) * (S.TSDT(J) - S.TS(J)) - CN.RHOI * CN.LF * (S.VICDT(J) - S.VIC(J))) *
+           soilNodeThickness(J, S.ZS) / W.DT;
+  };
+  // 6.1 Surface node, added to the row the layer above has started.
+  const float DZ1 = soilNodeThickness(1, S.ZS);
+  const float FOUT1 = FOUT(1);
+  const float DT1 = DTEMP(1);
+  const float STORE1 = STORE(1);
+  SYS.B1(N) += -SV.CSDT(1) * DZ1 / W.DT - W.WDT * FOUT1;
+  SYS.C1(N) = W.WDT * FOUT1;
+  SYS.A1(N + 1) = W.WDT * FIN(1);
+  SYS.D1(N) += RAD.SS(1) - STORE1 - CN.LV * FX.QSV(1) - FOUT1 * DT1;
+  // 6.2 Heat flux into the soil.
+  FX.GFLUX = STORE1 + CN.LV * FX.QSV(1) + FOUT1 * DT1;
+  // 6.3 Lower nodes.
+  for (int J = 2; J <= NS - 1; ++J) {
+    const int R = N + J - 1;
+    const float FOUTJ = FOUT(J);
+    const float FINUP = FIN(J - 1);
+    SYS.A1(R + 1) = W.WDT * FIN(J);
+    SYS.B1(R) = -SV.CSDT(J) * soilNodeThickness(J, S.ZS) / W.DT - W.WDT * (FOUTJ + FINUP);
+    SYS.C1(R) = W.WDT * FOUTJ;
+    SYS.D1(R) = RAD.SS(J) - STORE(J) - CN.LV * (FX.QSV(J) - FX.QSV(J - 1)) - FOUTJ * DTEMP(J) +
+                FINUP * DTEMP(J - 1);
+  }
+
+  // 7. Apparent heat capacity of freezing nodes.
+  const float LATENT = CN.RHOL * CN.LF;  // latent heat of fusion per volume of water (J/m3)
+  for (int J = 1; J <= NS - 1; ++J) {
+    if (S.ICESDT(J) != 1) continue;
+    const int R = N + J - 1;
+    // 7.1 Begin-of-step temperature (K): its own when it held ice, else the freezing point.
+    float T = 0.0f;
+    if (S.ICES(J) == 1) {
+      T = S.TS(J) + TKELVIN;
+    } else {
+      float TLCONC = 0.0f;
+      for (int K = 1; K <= SL.NSALT; ++K) TLCONC += S.CONC(K, J);
+      T = (CN.LF * TKELVIN / CN.G) /
+          ((S.TS(J) + TKELVIN) * TLCONC * CN.UGAS / CN.G - S.MAT(J) + CN.LF / CN.G);
+    }
+    // 7.2 Slopes of the liquid content with temperature and potential.
+    float DLDTDT = 0.0f;
+    float DLDT = 0.0f;
+    float DLDM = 0.0f;
+    FSLOPE(J, DLDTDT, S.TSDT(J) + TKELVIN, S.MATDT, S.CONCDT, S.VLCDT, SL, CN);
+    FSLOPE(J, DLDT, T, S.MAT, S.CONC, S.VLC, SL, CN);
+    MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
+    // 7.3 Liquid drawn in and frozen, and the latent heat of the change of liquid content.
+    if (DLDM != 0.0f) {
+      const float CONSUM = J == 1 ? SV.CONH(1) : SV.CONH(J - 1) + SV.CONH(J);
+      SYS.B1(R) += -W.WDT * LATENT * CONSUM * DLDTDT / DLDM;
+    }
+    SYS.B1(R) += -0.5f * (DLDT + DLDTDT) * LATENT * soilNodeThickness(J, S.ZS) / W.DT;
+  }
+
+  // 8. Last row.
+  N = N + NS - 2;
+}
+
+}  // namespace talm

@@ -1,0 +1,54 @@
+// Soil energy balance: one Newton row per soil node for conduction, the heat carried by moving
+// liquid and vapour, the latent heat of the vapour flux and of ice, storage and sources.
+#pragma once
+
+#include "model/array.h"
+#include "model/capacities.h"
+#include "model/constants.h"
+#include "model/step.h"
+#include "properties/soiltk.h"
+#include "soil/frozeninflow.h"
+#include "soil/qvsoil.h"
+
+namespace talm {
+
+struct Soil;       // model/model.h
+struct Radiation;  // model/model.h
+struct Systems;    // model/model.h
+
+// What EBSOIL keeps from one iteration to the next: the begin-of-step values (suffix T, and CST)
+// computed on the first iteration of a sub-step, and the end-of-step values of the last call.
+// CS is the time-weighted heat capacity that ADJUST reads.
+struct EbsoilSaved {
+  Array1<float, MXSOIL> QSVT{}, QSVDT{};  // vapour flux of interface I, begin / end (kg/m2/s)
+  Array1<float, MXSOIL> QSLT{}, QSLDT{};  // liquid flux of interface I, begin / end (m/s)
+  Array1<float, MXSOIL> HKT{}, HKDT{};    // hydraulic conductivity of node I, begin / end (m/s)
+  Array1<float, MXSOIL> CONHT{};          // hydraulic conductance of interface I, begin (1/s)
+  Array1<float, MXSOIL> CONH{};           // hydraulic conductance of interface I, end, after the
+                                          // frozen-node inflow limit (1/s)
+  Array1<float, MXSOIL> TKT{}, TKDT{};    // thermal conductivity of node I, begin / end (W/m/K)
+  Array1<float, MXSOIL> TK{};             // time-weighted thermal conductivity (W/m/K)
+  Array1<float, MXSOIL> CON{};            // thermal conductance of interface I (W/m2/K)
+  Array1<float, MXSOIL> CST{}, CSDT{};    // volumetric heat capacity, begin / end (J/m3/K)
+  Array1<float, MXSOIL> CS{};             // time-weighted volumetric heat capacity (J/m3/K)
+  Array1<float, MXSOIL> DCONVP{};         // dQSV/dMAT of interface I, end state (kg/m2/s/m)
+  UpstreamFlags FLAGS;                    // receiving node of the heat carried by each flux
+  QvsoilSaved QV;                         // vapour working values of the last state evaluated
+};
+
+// Fills the energy rows of soil nodes 1 .. S.NS-1 (S.NS >= 2; node NS is the boundary).
+// On entry N is the row of soil node 1; SYS.A1(N), B1(N), D1(N) hold what the surface exchange
+// or the layer above put there. Reads SC.ITER (1 on the first iteration of a sub-step: the
+// begin-of-step properties and fluxes are then computed and kept in SV) and SC.W (WDT, WT,
+// DT > 0); the soil state S (begin values and the current end-of-step iterate); RAD.SS (W/m2);
+// SL; CN.
+// Rows: adds to B1(N), D1(N); assigns C1(N) and, for soil rows r = N+1 .. N+NS-2, A1(r), B1(r),
+// C1(r), D1(r), and A1(N+NS-1), the coupling below the last row. D1 is the node's net heat gain
+// (W/m2), A1, B1, C1 its derivatives with respect to TSDT of the node above, itself and below
+// (W/m2/K), including the apparent heat capacity of freezing for nodes with ICESDT = 1.
+// Sets FX.QSL (m/s), FX.QSV (kg/m2/s) for interfaces 1 .. NS-1, FX.GFLUX (W/m2, into the soil),
+// SV.CS for ADJUST. On return N = N + NS - 2, the last row.
+void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const SLPARM& SL,
+            const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV);
+
+}  // namespace talm

@@ -1,0 +1,59 @@
+// Soil vapour fluxes for one state: each node's vapour diffusivity from its air content and
+// temperature, the humidity of its air from the total (matric plus osmotic) water potential,
+// then geometric-mean conductances between nodes times the humidity and temperature differences.
+#include "soil/qvsoil.h"
+
+#include <cmath>
+
+#include "properties/conduc.h"
+#include "properties/vslope.h"
+#include "soil/enhanc.h"
+
+namespace talm {
+
+void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
+            const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
+            const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN) {
+  const float PRATIO = CN.PRESUR > 0.0f ? CN.P0 / CN.PRESUR : 1.0f;  // P0 / air pressure (-)
+  const float GMR = CN.G * WMOLAR / CN.UGAS;  // converts potential over temperature (K/m)
+  // 1. Node coefficients.
+  for (int I = 1; I <= NS; ++I) {
+    const float VAC =
+        1.0f - (SL.OM(I) / CN.RHOOM + (1.0f - SL.OM(I)) / CN.RHOM) * SL.RHOB(I) - VLC(I) - VIC(I);
+    if (MAT(I) >= SL.SOILWRC(I, 1) || VAC <= 0.0f) {
+      // 1.1 Saturated, or no air space: no vapour transfer.
+      SV.DVT(I) = 0.0f;
+      SV.DVP(I) = 0.0f;
+      SV.HUMID(I) = 1.0f;
+      continue;
+    }
+    // 1.2 Vapour diffusivity of the soil air (m2/s), enhancement, humidity.
+    const float TMP = TS(I) + TKELVIN;
+    const float TRATIO = TMP / TKELVIN;
+    float DV = CN.VDIFF * PRATIO * TRATIO * TRATIO;
+    DV = DV * SL.VAPCOF(I) * std::pow(VAC, SL.VAPEXP(I));
+    float EN = 0.0f;
+    ENHANC(I, EN, VLC, SL);
+    float S = 0.0f;
+    float SATVAP = 0.0f;
+    VSLOPE(S, SATVAP, TS(I), CN);
+    float TLCONC = 0.0f;
+    for (int K = 1; K <= SL.NSALT; ++K) TLCONC += CONC(K, I);
+    const float TOTPOT = MAT(I) - TMP * TLCONC * CN.UGAS / CN.G;
+    SV.HUMID(I) = std::exp(GMR / TMP * TOTPOT);
+    SV.DVT(I) = DV * EN * SV.HUMID(I) * S;
+    SV.DVP(I) = DV * SATVAP;
+  }
+  // 2. Interface conductances.
+  CONDUC(NS, ZS, SV.DVT, SV.CONVT);
+  CONDUC(NS, ZS, SV.DVP, SV.CONVP);
+  // 3. Fluxes and the potential derivative used by the water balance.
+  for (int I = 1; I <= NS - 1; ++I) {
+    QSV(I) = SV.CONVP(I) * (SV.HUMID(I) - SV.HUMID(I + 1)) + SV.CONVT(I) * (TS(I) - TS(I + 1));
+    DCONVP(I) = GMR / (TS(I) + TKELVIN) * SV.CONVP(I);
+  }
+}
+
+}  // namespace talm

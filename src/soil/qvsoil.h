@@ -1,0 +1,32 @@
+// Vapour flux through the soil air between neighbouring nodes: isothermal diffusion driven by the
+// humidity of the soil air, and thermal diffusion driven by temperature, enhanced by the liquid.
+#pragma once
+
+#include "model/array.h"
+#include "model/capacities.h"
+#include "model/constants.h"
+
+namespace talm {
+
+// Per-node working values of the last QVSOIL call (the state it was given).
+struct QvsoilSaved {
+  Array1<float, MXSOIL> HUMID{};  // relative humidity of the soil air (-)
+  Array1<float, MXSOIL> DVT{};    // thermal vapour coefficient of the node (kg/m/s/K)
+  Array1<float, MXSOIL> DVP{};    // isothermal vapour coefficient of the node (kg/m/s)
+  Array1<float, MXSOIL> CONVT{};  // thermal vapour conductance of interface I (kg/m2/s/K)
+  Array1<float, MXSOIL> CONVP{};  // isothermal vapour conductance of interface I (kg/m2/s)
+};
+
+// For one state of the soil (begin or end of step: TS (C), MAT (m), VLC, VIC (m3/m3), CONC
+// (mol/kg water)) and the node depths ZS (m): the vapour flux QSV(I) from node I to I+1
+// (kg/m2/s, downward) and DCONVP(I), the derivative of QSV(I) with respect to MAT(I)
+// (kg/m2/s per m), I = 1 .. NS-1. A node at or above air entry, or without air space, has
+// saturated air and passes no vapour to either neighbour. CN.PRESUR <= 0 (not set) counts as
+// the reference pressure P0.
+void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
+            const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
+            const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN);
+
+}  // namespace talm

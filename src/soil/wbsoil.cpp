@@ -1,0 +1,176 @@
+// Soil water balance of one Newton iteration: time-weighted liquid and vapour fluxes, the
+// frozen-node limit on liquid inflow, lateral outflow of saturated nodes on a slope, seepage at a
+// saturated surface, and the rows with their derivatives; a saturated run of nodes without
+// capacity and cut off from unsaturated soil gets a small storage so the system stays solvable.
+#include "soil/wbsoil.h"
+
+#include <cmath>
+
+#include "model/model.h"
+#include "properties/conduc.h"
+#include "properties/matvl.h"
+#include "properties/soilhk.h"
+#include "properties/weight.h"
+#include "soil/frozeninflow.h"
+#include "soil/nodethickness.h"
+#include "soil/qlsoil.h"
+
+namespace talm {
+
+void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
+            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV) {
+  const int NS = S.NS;
+  const TimeWeights& W = SC.W;
+  const bool FIRST = SC.ITER == 1;
+
+  // 1. Top of the column.
+  if (N == 1) SYS.A2(1) = 0.0f;
+
+  // 2. Vapour fluxes.
+  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, SL, CN);
+  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, SL,
+         CN);
+  WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
+
+  // 3. Liquid fluxes.
+  if (FIRST) {
+    SOILHK(NS, SV.HKT, S.MAT, S.VIC, SL, CN);
+    CONDUC(NS, S.ZS, SV.HKT, SV.CONT);
+    QLSOIL(NS, S.ZS, SV.QSLT, SV.CONT, S.MAT);
+  }
+  SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, SL, CN);
+  CONDUC(NS, S.ZS, SV.HKDT, SV.CON);
+  QLSOIL(NS, S.ZS, SV.QSLDT, SV.CON, S.MATDT);
+  WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, W);
+
+  // 4. Frozen-node inflow limit.
+  limitFrozenInflow(NS, S, W, FX.QSL, SV.CON, nullptr, SL);
+
+  // 5. No saturated node listed yet.
+  SV.ISAT = 0;
+  const float SINSLP = std::sin(SITE.SLOPE);
+  const float ICERATIO = CN.RHOI / CN.RHOL;
+  auto STORAGE = [&](int J) {  // rate of change of the water held by node J (m/s)
+    return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) *
+           soilNodeThickness(J, S.ZS) / W.DT;
+  };
+  auto SATURATED = [&](int J) { return S.MATDT(J) > SL.SOILWRC(J, 1) || S.MATDT(J) >= 0.0f; };
+  auto LATERAL = [&](float FLOMAX, float ZSPAN, int J) {  // lateral outflow within its limit
+    const float FLOW = ZSPAN * SINSLP * SL.SATKLAT(J) / 2.0f;
+    const float LIMIT = FLOMAX > 0.0f ? FLOMAX : 0.0f;
+    return FLOW < LIMIT ? FLOW : LIMIT;
+  };
+
+  // 6. Surface node, row N.
+  const float DZ1 = soilNodeThickness(1, S.ZS);
+  const float NET1 = SYS.D2(N) + RAD.US(1) - FX.QSL(1) - FX.QSV(1) / CN.RHOL -
+                     FX.XTRACT(1) / CN.RHOL;  // net inflow without storage (m/s)
+  // 6.1 Lateral flow, limited by the net inflow.
+  FX.FLOLAT(1) = S.MATDT(1) < 0.0f ? 0.0f : LATERAL(NET1, S.ZS(2) - S.ZS(1), 1);
+  // 6.2 Residual.
+  SYS.D2(N) = NET1 - FX.FLOLAT(1) - STORAGE(1);
+  if (S.ICESDT(1) == 1) {
+    // 6.3 Frozen: the unknown is the ice content.
+    SYS.B2(N) = -DZ1 / W.DT * ICERATIO;
+    SYS.A2(N + 1) = 0.0f;
+    FX.SEEP = 0.0f;
+  } else if (S.MATDT(1) < 0.0f || SYS.D2(N) < 0.0f) {
+    // 6.4 Unsaturated, or saturated and losing water.
+    float DLDM = 0.0f;
+    MATVL3(1, S.MATDT(1), S.VLCDT(1), DLDM, SL);
+    if (SATURATED(1) && (-SYS.B2(N) < SV.CON(1) * 1.0e-6f || SV.CON(1) <= 0.0f)) {
+      SV.ISAT = SV.ISAT + 1;
+      SV.NODE(SV.ISAT) = 1;
+    }
+    const float LINK = (SV.DCONVP(1) / CN.RHOL + SV.CON(1)) * W.WDT;
+    SYS.B2(N) += -DZ1 / W.DT * DLDM - LINK;
+    SYS.A2(N + 1) = LINK;
+    FX.SEEP = 0.0f;
+  } else {
+    // 6.5 Saturated at or above zero potential and gaining: the excess seeps out.
+    SYS.B2(N) = 1.0f;
+    SYS.A2(N + 1) = W.WDT * SV.CON(1);
+    FX.SEEP = SYS.D2(N);
+    SYS.D2(N) = 0.0f;
+  }
+
+  // 7. Lower nodes.
+  for (int J = 2; J <= NS - 1; ++J) {
+    const int R = N + J - 1;
+    const float DZ = soilNodeThickness(J, S.ZS);
+    // Net inflow without storage and lateral flow (m/s).
+    const float NET = -FX.XTRACT(J) / CN.RHOL + (FX.QSV(J - 1) - FX.QSV(J)) / CN.RHOL +
+                      FX.QSL(J - 1) - FX.QSL(J) + RAD.US(J);
+    if (S.ICESDT(J) == 1) {
+      // 7.1 Frozen: only the ice storage; the neighbours lose their links to this node.
+      SYS.B2(R) = -DZ / W.DT * ICERATIO;
+      SYS.C2(R - 1) = 0.0f;
+      SYS.A2(R + 1) = 0.0f;
+      FX.FLOLAT(J) = 0.0f;
+    } else {
+      // 7.2 Unfrozen: the unknown is the matric potential.
+      float DLDM = 0.0f;
+      MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
+      if (SATURATED(J)) {
+        SV.ISAT = SV.ISAT + 1;
+        SV.NODE(SV.ISAT) = J;
+        FX.FLOLAT(J) = LATERAL(NET - STORAGE(J), S.ZS(J + 1) - S.ZS(J - 1), J);
+      } else {
+        FX.FLOLAT(J) = 0.0f;
+      }
+      const float UP = (SV.DCONVP(J - 1) / CN.RHOL + SV.CON(J - 1)) * W.WDT;
+      const float DOWN = (SV.DCONVP(J) / CN.RHOL + SV.CON(J)) * W.WDT;
+      SYS.B2(R) = -DZ / W.DT * DLDM - UP - DOWN;
+      SYS.C2(R - 1) = UP;
+      SYS.A2(R + 1) = DOWN;
+    }
+    // 7.3 Residual.
+    SYS.D2(R) = -STORAGE(J) - FX.FLOLAT(J) + NET;
+  }
+
+  // 8. A seeping surface node's row reduces to a zero correction.
+  if (FX.SEEP > 0.0f) {
+    SYS.A2(N) = 0.0f;
+    SYS.C2(N) = 0.0f;
+  }
+
+  // 9. Isolated saturated zones: the top node of a run cut off above and below gets the capacity
+  //    it would have just below air entry.
+  SV.NODE(SV.ISAT + 1) = NS;
+  int JTOP = 0;
+  for (int J = 1; J <= SV.ISAT; ++J) {
+    const int K = SV.NODE(J);
+    const int I = N + K - 1;
+    const float NEGLIGIBLE = -1.0e-7f * SYS.B2(I);  // conductance negligible against the row
+    // 9.1 Top of a run: the surface, no conductance above, or an upper node with no other link.
+    if (K == 1) {
+      JTOP = 1;
+    } else {
+      if (SV.CON(K - 1) <= NEGLIGIBLE) JTOP = K;
+      if (JTOP == 0 && -SYS.B2(I - 1) - SV.CON(K - 1) <= NEGLIGIBLE) JTOP = K;
+    }
+    // 9.2 End of a run: no conductance below.
+    if (JTOP != 0 && SV.CON(K) <= NEGLIGIBLE) {
+      const int ITOP = N + JTOP - 1;
+      float DLDM = 0.0f;
+      if (SL.IWRC == 1 || SL.IWRC == 2) {
+        const float CLOSE = 1.0001f * SL.SOILWRC(JTOP, 1);
+        MATVL3(JTOP, CLOSE, S.VLCDT(JTOP), DLDM, SL);
+      } else if (SL.IWRC == 3) {
+        const float CLOSVLC = S.VLCDT(JTOP) - 0.001f;
+        float CLOSE = 0.0f;
+        MATVL1(JTOP, CLOSE, CLOSVLC, SL);
+        MATVL3(JTOP, CLOSE, CLOSVLC, DLDM, SL);
+      }
+      SYS.B2(ITOP) += -soilNodeThickness(JTOP, S.ZS) / W.DT * DLDM;
+      JTOP = 0;
+    }
+    // 9.3 A gap in the list ends the run.
+    if (SV.NODE(J + 1) != K + 1) JTOP = 0;
+  }
+
+  // 10. Last row.
+  N = N + NS - 2;
+}
+
+}  // namespace talm
