@@ -7,7 +7,11 @@
 #include <string>
 
 #include "control/abortsequence.h"
+#include "app/driver.h"
+#include "control/gotalm.h"
 #include "control/iofiles.h"
+#include "input/cloudy.h"
+#include "input/dayinp.h"
 #include "input/input.h"
 #include "model/model.h"
 #include "textio/runstop.h"
@@ -38,6 +42,24 @@ void refuseUnbuiltMaterials(const Model& m, Streams& io) {
   if (refused) throw Abort();
 }
 
+// The operations the driver calls, as this program provides them.
+class ColumnCore : public SimulationCore {
+ public:
+  explicit ColumnCore(Streams& io) : io_(io) {}
+  void INPUT(Model& m) override {
+    talm::INPUT(m, io_);
+    refuseUnbuiltMaterials(m, io_);
+  }
+  void DAYINP(Model& m, int INHOUR, int INITAL) override { talm::DAYINP(m, io_, INHOUR, INITAL); }
+  void CLOUDY(Model& m) override {
+    talm::CLOUDY(m.driving, m.site.ALATUD, m.clock.JULIAN, m.clock.NHRPDT, m.swrcoe.SOLCON);
+  }
+  void GOTALM(Model& m) override { talm::GOTALM(m, io_); }
+
+ private:
+  Streams& io_;
+};
+
 }  // namespace
 
 int runProgram(Streams& io) {
@@ -45,14 +67,15 @@ int runProgram(Streams& io) {
   auto model = std::make_unique<Model>();
   try {
     IOFILES(io, model->run);
-    INPUT(*model, io);
-    refuseUnbuiltMaterials(*model, io);
-    // The daily driving data and the time-step solver are not part of this program yet.
-    io.writeFree(SCREEN, {std::string(" The site file has been read and echoed to the main output file, but the")});
-    io.writeFree(SCREEN, {std::string(" time-step solver is not built yet: no simulation can be run.")});
-    throw Abort();
+    ColumnCore core(io);
+    simulate(*model, io, core);
+    io.closeAll();
+    return 0;
   } catch (const Abort&) {
     abortSequence(io);
+    return 1;
+  } catch (const DebugStop&) {
+    io.closeAll();
     return 1;
   } catch (const IoFailure& failure) {
     io.writeFree(SCREEN, {std::string(failure.what())});

@@ -1,0 +1,125 @@
+// The order of everything that happens in one time step.
+#include "control/gotalm.h"
+
+#include <stdexcept>
+
+#include "control/newtoniteration.h"
+#include "control/soilboundary.h"
+#include "control/substeps.h"
+#include "control/sumdt.h"
+#include "control/systm.h"
+#include "control/update.h"
+#include "properties/vslope.h"
+#include "radiation/swrbal.h"
+
+namespace talm {
+
+namespace {
+
+// The operations of each sub-step: the coupled iteration and the step sums. Solute transport is
+// not built yet; sites with solutes are refused before the run.
+class ColumnSubSteps : public SubStepOperations {
+ public:
+  explicit ColumnSubSteps(Streams& io) : io_(io) {}
+  void iterate(Model& m) override { newtonIteration(m, io_); }
+  void solute(Model&) override { throw std::logic_error("solute transport is not built yet"); }
+  void sum(Model& m) override { SUMDT(m); }
+
+ private:
+  Streams& io_;
+};
+
+// A. First call: the initial water and ice of the profile, empty ponds and snow stores.
+void firstCall(Model& m, Streams& io) {
+  initialSoilWater(m, io);
+  m.site.POND = 0.0f;
+  m.snow.STORE = 0.0f;
+  m.snow.SNOWEX = 0.0f;
+  m.snow.WLAG.fill(0.0f);
+  if (m.residue.ZRTHIK <= 0.0f) m.residue.NR = 0;
+  if (m.canopy.NPLANT == 0) {
+    m.canopy.NC = 0;
+    m.step.NCMAX = 0;
+  }
+  m.step.HRSTRT = m.clock.HOUR - m.clock.NHRPDT;
+}
+
+// B. Later calls: the canopy and residue of the step.
+void laterCall(Model& m) {
+  if (m.canopy.NPLANT < 1) {
+    m.canopy.NC = 0;
+    m.step.NCMAX = 0;
+  }
+  if (m.residue.NRCHANG > 0 && m.residue.ZRTHIK <= 0.0f) m.residue.NR = 0;
+}
+
+// C. Step set-up: time weights, the air of the hour, the boundaries, roughness and short-wave.
+void stepSetUp(Model& m, Streams& io) {
+  StepControl& sc = m.step;
+  const Clock& c = m.clock;
+  Driving& d = m.driving;
+  const int H = c.HOUR;
+  sc.W = {m.site.WDT, 1.0f - m.site.WDT, c.DTIME};
+  sc.NTIMES = 1;
+  sc.NDT = 1;
+  sc.MAXNDT = 80 * c.NHRPDT;
+  sc.MAXDBL = sc.MAXNDT;
+  sc.TA = sc.TADT = d.TMPDAY(H);
+  sc.HUM = sc.HUMDT = d.HUMDAY(H);
+  sc.WIND = d.WINDAY(H);
+  float slope = 0.0f;
+  VSLOPE(slope, sc.SATV, d.TMPDAY(H), m.constn);
+  sc.VAPA = sc.VAPADT = sc.HUM * sc.SATV;
+  lowerBoundaryTemperature(m, io, d.SOITMP(H));
+  lowerBoundaryWater(m, io, d.VLCDAY(H));
+  sinkAvailability(m, d.SOILXT, H);
+  SYSTM(m.roughness, m.canopy, m.canopyStructure, m.canopyStructure.HTORDR, m.canopyStructure.PLANTZ, m.plants,
+        m.snow, m.site, d.SUNHOR(H), d.TMPDAY(H));
+  SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.snow, m.residue, m.residue.DIRRES, m.soil, m.site,
+         d, d.SUNHOR(H), c, m.swrcoe, m.spprop, m.constn);
+  UPDATE(m, stepBegin(m));
+}
+
+// E. End of the step: the values the outputs read, and the progress line.
+void endOfStep(Model& m, Streams& io) {
+  StepControl& sc = m.step;
+  const Clock& c = m.clock;
+  const Driving& d = m.driving;
+  const int H = c.HOUR;
+  sc.W.DT = c.DTIME;
+  sc.RAIN = d.PRECIP(H);
+  sc.TA = sc.TADT = d.TMPDAY(H);
+  sc.HUM = sc.HUMDT = d.HUMDAY(H);
+  sc.NSPLST = m.snow.NSP;
+  sc.TSURFACE = m.snow.NSP > 0 ? m.snow.TSPDT(1) : m.residue.NR > 0 ? m.residue.TRDT(1) : m.soil.TSDT(1);
+  sc.NCLST = m.canopy.NC;
+  if (m.canopy.NC == 0) {
+    sc.WINDSUB = d.WINDAY(H);
+    sc.TEMPSUB = d.TMPDAY(H);
+  } else {
+    sc.WINDSUB = m.turbulence.WINDC(m.canopy.NC);
+    sc.TEMPSUB = m.canopy.TCDT(m.canopy.NC);
+  }
+  if (m.run.LVLOUT(20) != 0) {
+    sc.NPRINT += 1;
+    if (sc.NPRINT % m.run.LVLOUT(20) == 0) {
+      io.write(SCREEN, "'+ Completed :      ',I4,3X,I4,3X,I4,5X,I4,6X,I4", {c.JULIAN, c.HOUR, c.YEAR, sc.MINSTP, sc.MAXSTP});
+      sc.NPRINT = sc.MAXSTP = sc.MINSTP = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void GOTALM(Model& m, Streams& io) {
+  if (m.clock.INITAL == 0)
+    firstCall(m, io);
+  else
+    laterCall(m);
+  stepSetUp(m, io);
+  ColumnSubSteps ops(io);
+  SUBSTEPS(m, io, ops);
+  endOfStep(m, io);
+}
+
+}  // namespace talm

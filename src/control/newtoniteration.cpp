@@ -1,0 +1,280 @@
+// One coupled energy and water iteration over the column.
+#include "control/newtoniteration.h"
+
+#include <cmath>
+#include <string>
+
+#include "atmosphere/atstab.h"
+#include "properties/adjust.h"
+#include "properties/frozen.h"
+#include "properties/matvl.h"
+#include "properties/tdma.h"
+#include "properties/vslope.h"
+#include "radiation/lwrbal.h"
+#include "radiation/lwrmat.h"
+#include "radiation/source.h"
+#include "soil/ebsoil.h"
+#include "soil/wbsoil.h"
+
+namespace talm {
+
+namespace {
+
+constexpr float JUMP_ENERGY = 25.0f;  // energy correction that divides the sub-step (C)
+constexpr float JUMP_ICE = 1.0f;      // ice correction that divides the sub-step (m3/m3)
+constexpr float JUMP_MATRIC = 100.0f; // relative potential correction that divides it (-)
+constexpr int DAMPING_FROM = 3;       // corrections alternating in sign are halved after this
+
+// Relative humidity of air over water of total potential PSI (m) at T (C).
+float humidity(float PSI, float T, const CONSTN& cn) {
+  return std::exp(cn.G * WMOLAR / cn.UGAS / (T + TKELVIN) * PSI);
+}
+
+// Vapour density in equilibrium with the water of soil node 1, at the begin and end state.
+void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
+  const Soil& s = m.soil;
+  const CONSTN& cn = m.constn;
+  float TLCONC = 0.0f;
+  float TLCNDT = 0.0f;
+  for (int J = 1; J <= m.slparm.NSALT; ++J) {
+    TLCONC += s.CONC(J, 1);
+    TLCNDT += s.CONCDT(J, 1);
+  }
+  const float TOTPOT = s.MAT(1) - (s.TS(1) + TKELVIN) * TLCONC * cn.UGAS / cn.G;
+  const float TOTPDT = s.MATDT(1) - (s.TSDT(1) + TKELVIN) * TLCNDT * cn.UGAS / cn.G;
+  float slope = 0.0f;
+  float SATV = 0.0f;
+  float SATVDT = 0.0f;
+  VSLOPE(slope, SATV, s.TS(1), cn);
+  VSLOPE(slope, SATVDT, s.TSDT(1), cn);
+  VAP = SATV * humidity(TOTPOT, s.TS(1), cn);
+  VAPDT = SATVDT * humidity(TOTPDT, s.TSDT(1), cn);
+}
+
+// 1. Fully implicit for the rest of the step once a soil node is saturated or nearly dry.
+void timeWeighting(Model& m) {
+  TimeWeights& W = m.step.W;
+  if (W.WDT > 1.0f) return;
+  const Soil& s = m.soil;
+  for (int I = s.NS - 1; I >= 1; --I) {
+    if (s.MATDT(I) > m.slparm.SOILWRC(I, 1) || s.VLCDT(I) - m.slparm.SOILWRC(I, 4) < 0.001f) {
+      W.WDT = 1.0f;
+      W.WT = 0.0f;
+      return;
+    }
+  }
+}
+
+// The jump test: a correction this large divides the sub-step at once, and so does one that is
+// not a finite number (at the finest division the solver then stops the run).
+bool jumps(Model& m, float correction, float limit, int& flag) {
+  StepControl& sc = m.step;
+  const bool finite = std::isfinite(correction);
+  if (!finite) sc.NONFIN = true;
+  if (!finite || (sc.NDT < sc.MAXNDT && std::fabs(correction) > limit)) {
+    flag = 1;
+    sc.ITER = 11;
+    return true;
+  }
+  return false;
+}
+
+// Halve a correction that changed sign since the last iteration, and remember it.
+float damped(const StepControl& sc, float correction, float& last) {
+  if (sc.ITER > DAMPING_FROM && last * correction < 0.0f) correction /= 2.0f;
+  last = correction;
+  return correction;
+}
+
+void debugMatrix(Streams& io, const Model& m, int N, bool energy) {
+  const Systems& y = m.systems;
+  const Fluxes& f = m.fluxes;
+  const int NS = m.soil.NS;
+  io.writeFree(21, {std::string("HFLUX (W/M2), VFLUX (KG/S): "), f.HFLUX, f.VFLUX});
+  io.writeFree(21, {std::string(" VAPOR FLUXES (KG/S)")});
+  Values v;
+  appendValues(v, f.QSV, 1, NS - 1);
+  io.writeFree(21, v);
+  io.writeFree(21, {std::string(" LIQUID FLUXES (M/S)")});
+  v.clear();
+  appendValues(v, f.QSL, 1, NS - 1);
+  io.writeFree(21, v);
+  io.writeFree(21, {std::string(" JACOBIAN MATRIX")});
+  for (int K = 1; K <= N; ++K) {
+    if (energy)
+      io.writeFree(21, {y.A1(K), y.B1(K), y.C1(K), y.D1(K)});
+    else
+      io.writeFree(21, {y.A2(K), y.B2(K), y.C2(K), y.D2(K)});
+  }
+  io.writeFree(21);
+  io.writeFree(21, {std::string(energy ? " VALUES FOR ENERGY BALANCE ITERATION " : " VALUES AT WATER BALANCE ITERATION "),
+                    m.step.ITER});
+}
+
+// 8. Energy corrections of the soil rows, with freezing and thawing. Returns false when the
+// sub-step is to be divided at once.
+bool applySoilEnergy(Model& m, Streams& io, int K) {
+  Soil& s = m.soil;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  const SLPARM& sl = m.slparm;
+  const CONSTN& cn = m.constn;
+  const float TOLER = m.site.TOLER;
+  for (int I = 1; I <= s.NS - 1; ++I, ++K) {
+    if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
+    if (std::fabs(y.DELTA(K)) > TOLER) sc.IEFLAG += 1;
+    s.TSDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+    if (s.TSDT(I) > 0.0f) {
+      if (s.ICESDT(I) == 1) {
+        // All ice of a node above 0 C melts.
+        s.VLCDT(I) += s.VICDT(I) * cn.RHOI / cn.RHOL;
+        if (s.VLCDT(I) > sl.SOILWRC(I, 2)) s.VLCDT(I) = sl.SOILWRC(I, 2);
+        s.VICDT(I) = 0.0f;
+        s.ICESDT(I) = 0;
+        if (s.VLCDT(I) > sl.SOILWRC(I, 4)) MATVL1(I, s.MATDT(I), s.VLCDT(I), sl);
+      }
+    } else {
+      const int before = s.ICESDT(I);
+      FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, sl, cn, io);
+      if (before == 0 && s.ICESDT(I) == 1)
+        ADJUST(I, s.VICDT, s.VLCDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, m.ebsoilSaved.CS, sl, cn, io);
+    }
+    if (m.clock.LEVEL(1) > 1)
+      io.writeFree(21, {y.DELTA(K), s.TSDT(I), s.VLCDT(I), s.VICDT(I), s.MATDT(I), s.CONCDT(1, I), s.ICESDT(I)});
+  }
+  return true;
+}
+
+// 14. Water corrections of the soil rows: ice content of frozen nodes, potential of the others.
+bool applySoilWater(Model& m, Streams& io, int K) {
+  Soil& s = m.soil;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  const SLPARM& sl = m.slparm;
+  const CONSTN& cn = m.constn;
+  const float TOLER = m.site.TOLER;
+  for (int I = 1; I <= s.NS - 1; ++I, ++K) {
+    if (s.ICESDT(I) == 1) {
+      if (jumps(m, y.DELTA(K), JUMP_ICE, sc.IWFLAG)) return false;
+      if (std::fabs(y.DELTA(K)) > TOLER) sc.IWFLAG += 1;
+      s.VICDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
+      if (s.VICDT(I) < 0.0f) {
+        // The node thaws, keeping at least half way between its liquid and residual content.
+        const float total = s.VICDT(I) * cn.RHOI / cn.RHOL + s.VLCDT(I);
+        const float half = (s.VLCDT(I) + sl.SOILWRC(I, 4)) / 2.0f;
+        s.VLCDT(I) = total > half ? total : half;
+        if (s.VLCDT(I) > sl.SOILWRC(I, 4)) MATVL1(I, s.MATDT(I), s.VLCDT(I), sl);
+        s.VICDT(I) = 0.0f;
+        s.ICESDT(I) = 0;
+      }
+    } else {
+      const float CHKMAT = std::fabs(s.MATDT(I)) < 1.0f ? 1.0f : s.MATDT(I);
+      if (jumps(m, y.DELTA(K) / CHKMAT, JUMP_MATRIC, sc.IWFLAG)) return false;
+      if (std::fabs(y.DELTA(K) / CHKMAT) > TOLER) sc.IWFLAG += 1;
+      s.MATDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
+    }
+    MATVL2(I, s.MATDT(I), s.VLCDT(I), sl);
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), s.MATDT(I), s.VLCDT(I), s.VICDT(I)});
+  }
+  return true;
+}
+
+// 15. A ponded surface node goes back to zero potential; its excess comes off the positive
+// potentials below it.
+void positivePressure(Model& m) {
+  Soil& s = m.soil;
+  if (s.MATDT(1) <= 0.0f) return;
+  for (int I = 2; I <= s.NS && s.MATDT(I) > 0.0f; ++I) {
+    s.MATDT(I) -= s.MATDT(1);
+    MATVL2(I, s.MATDT(I), s.VLCDT(I), m.slparm);
+  }
+  s.MATDT(1) = 0.0f;
+  MATVL2(1, s.MATDT(1), s.VLCDT(1), m.slparm);
+}
+
+}  // namespace
+
+RowLayout rowLayout(int NC, int NSP, int NR, int NS) {
+  RowLayout r;
+  r.canopyEnergy = 1;
+  r.snowEnergy = NC + 1;
+  r.residueEnergy = NC + NSP + 1;
+  r.soilEnergy = NC + NSP + NR + 1;
+  r.lastEnergy = r.soilEnergy + NS - 2;
+  r.canopyWater = 1;
+  r.residueWater = NC + 1;
+  r.soilWater = NC + NR + 1;
+  r.lastWater = r.soilWater + NS - 2;
+  return r;
+}
+
+void newtonIteration(Model& m, Streams& io) {
+  Soil& s = m.soil;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  sc.NONFIN = false;
+  sc.IEFLAG = 0;
+  sc.IWFLAG = 0;
+
+  // 1. Time weighting.
+  timeWeighting(m);
+
+  // 2. Long-wave radiation, its matrix terms (the first writer of the energy rows) and the
+  // sources of every node.
+  LWRBAL(m.radiation, m.lwrbalSaved, m.canopy, m.snow, m.residue, s, sc, m.driving.CLOUDS, m.transmission,
+         m.lwrcof);
+  LWRMAT(y, m.canopy, m.snow, m.residue, s, m.transmission, m.lwrcof, sc.W);
+  Array1<float, MXSOIL> SOILXT;
+  for (int I = 1; I <= s.NS; ++I) SOILXT(I) = m.driving.SOILXT(I, m.clock.HOUR);
+  SOURCE(m.radiation, m.solutes.SINK, m.snow, m.residue, s, m.slparm.NSALT, SOILXT);
+
+  // 3, 4. Exchange with the air above the soil surface, at the vapour density in equilibrium
+  // with the surface node's water.
+  int N = 1;
+  TopSurface top;
+  top.T = s.TS(1);
+  top.TDT = s.TSDT(1);
+  soilSurfaceVapour(m, top.VAP, top.VAPDT);
+  top.ICE = s.ICESDT(1);
+  ATSTAB(sc, m.site, m.roughness, m.canopy, m.canopyStructure, m.snow, m.residue, top, m.constn, m.atstabSaved,
+         m.turbulence, m.fluxes, y);
+
+  // 5 - 7. Energy rows of the soil, solved.
+  EBSOIL(N, sc, s, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
+  if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
+  TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);
+
+  // 8. Energy corrections.
+  const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, s.NS);
+  if (!applySoilEnergy(m, io, rows.soilEnergy)) return;
+
+  // 9. The boundary node without heat flux follows the node above.
+  if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
+
+  // 10. Energy debug record.
+  if (m.clock.LEVEL(1) > 0)
+    io.writeFree(21, {std::string(" ENERGY BALANCE AT ITER = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
+                      sc.NDT});
+
+  // 11 - 13. Water rows: no roots or transpiration without a canopy; the soil's rows, solved.
+  N = 1;
+  for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
+  for (int J = 1; J <= m.canopy.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
+  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved);
+  if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, false);
+  TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
+
+  // 14, 15. Water corrections, then the ponded surface.
+  if (!applySoilWater(m, io, rows.soilWater)) return;
+  positivePressure(m);
+
+  // 16. Water debug records.
+  if (m.clock.LEVEL(1) > 0) {
+    io.writeFree(21, {std::string(" WATER BALANCE AT ITERWB = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
+                      sc.NDT});
+    io.writeFree(21, {std::string(" ITERATION ="), sc.ITER, std::string("ENERGY FLAGS ="), sc.IEFLAG,
+                      std::string("WATER FLAGS ="), sc.IWFLAG});
+  }
+}
+
+}  // namespace talm
