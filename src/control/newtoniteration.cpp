@@ -208,16 +208,18 @@ RowLayout rowLayout(int NC, int NSP, int NR, int NS) {
   return r;
 }
 
+void beginIteration(Model& m) {
+  m.step.NONFIN = false;
+  m.step.IEFLAG = 0;
+  m.step.IWFLAG = 0;
+  timeWeighting(m);
+}
+
 void newtonIteration(Model& m, Streams& io) {
   Soil& s = m.soil;
   StepControl& sc = m.step;
   Systems& y = m.systems;
-  sc.NONFIN = false;
-  sc.IEFLAG = 0;
-  sc.IWFLAG = 0;
-
-  // 1. Time weighting.
-  timeWeighting(m);
+  beginIteration(m);
 
   // 2. Long-wave radiation, its matrix terms (the first writer of the energy rows) and the
   // sources of every node.
@@ -230,7 +232,6 @@ void newtonIteration(Model& m, Streams& io) {
 
   // 3, 4. Exchange with the air above the soil surface, at the vapour density in equilibrium
   // with the surface node's water.
-  int N = 1;
   TopSurface top;
   top.T = s.TS(1);
   top.TDT = s.TSDT(1);
@@ -239,7 +240,16 @@ void newtonIteration(Model& m, Streams& io) {
   ATSTAB(sc, m.site, m.roughness, m.canopy, m.canopyStructure, m.snow, m.residue, top, m.constn, m.atstabSaved,
          m.turbulence, m.fluxes, y);
 
+  solveColumn(m, io);
+}
+
+void solveColumn(Model& m, Streams& io) {
+  Soil& s = m.soil;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+
   // 5 - 7. Energy rows of the soil, solved.
+  int N = 1;
   EBSOIL(N, sc, s, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
   TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);

@@ -23,4 +23,11 @@ RowLayout rowLayout(int NC, int NSP, int NR, int NS);
 // when a correction was not a finite number.
 void newtonIteration(Model& model, Streams& io);
 
+// The parts of an iteration, for callers that start the top rows themselves: beginIteration
+// clears the flags and chooses the time weighting; solveColumn assembles, solves and applies
+// both systems once row 1 has been started (by the long-wave and atmospheric operations) and
+// the node sources are set.
+void beginIteration(Model& model);
+void solveColumn(Model& model, Streams& io);
+
 }  // namespace talm
