@@ -9,6 +9,11 @@
 #include "control/sumdt.h"
 #include "control/systm.h"
 #include "control/update.h"
+#include "output/energy.h"
+#include "output/frost.h"
+#include "output/output.h"
+#include "output/snowtemp.h"
+#include "output/wbalnc.h"
 #include "properties/vslope.h"
 #include "radiation/swrbal.h"
 
@@ -42,15 +47,27 @@ void firstCall(Model& m, Streams& io) {
     m.step.NCMAX = 0;
   }
   m.step.HRSTRT = m.clock.HOUR - m.clock.NHRPDT;
+
+  // The headers and initial records of the output files, dated at the start of the first step.
+  const Clock& c = m.clock;
+  const Array1<int, 20>& L = m.run.LVLOUT;
+  const int H0 = m.step.HRSTRT;
+  if (L(11) != 0) WBALNC(m, stepBegin(m), m.balanceSaved, io, c.JULIAN, H0, c.YEAR, 0);
+  OUTPUT(m, m.outputSaved, outputInputs(m), io, 0, c.JULIAN, H0, c.YEAR, 0);
+  if (L(9) != 0) SNOWTEMP(m, io, c.JULIAN, H0, c.YEAR, 0);
+  if (L(15) != 0) FROST(m, m.frostSaved, io, c.JULIAN, H0, c.YEAR, 0);
 }
 
-// B. Later calls: the canopy and residue of the step.
-void laterCall(Model& m) {
+// B. Later calls: the canopy and residue of the step, and with debugging the profile at the
+// start of the step.
+void laterCall(Model& m, Streams& io) {
   if (m.canopy.NPLANT < 1) {
     m.canopy.NC = 0;
     m.step.NCMAX = 0;
   }
   if (m.residue.NRCHANG > 0 && m.residue.ZRTHIK <= 0.0f) m.residue.NR = 0;
+  const Clock& c = m.clock;
+  if (c.LEVEL(1) > 0) OUTPUT(m, m.outputSaved, outputInputs(m), io, 1, c.JULIAN, c.HOUR - c.NHRPDT, c.YEAR, 1);
 }
 
 // C. Step set-up: time weights, the air of the hour, the boundaries, roughness and short-wave.
@@ -75,7 +92,7 @@ void stepSetUp(Model& m, Streams& io) {
   sinkAvailability(m, d.SOILXT, H);
   SYSTM(m.roughness, m.canopy, m.canopyStructure, m.canopyStructure.HTORDR, m.canopyStructure.PLANTZ, m.plants,
         m.snow, m.site, d.SUNHOR(H), d.TMPDAY(H));
-  SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.snow, m.residue, m.residue.DIRRES, m.soil, m.site,
+  SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.snow, m.residue, m.residueOptics.DIRRES, m.soil, m.site,
          d, d.SUNHOR(H), c, m.swrcoe, m.spprop, m.constn);
   UPDATE(m, stepBegin(m));
 }
@@ -100,6 +117,16 @@ void endOfStep(Model& m, Streams& io) {
     sc.WINDSUB = m.turbulence.WINDC(m.canopy.NC);
     sc.TEMPSUB = m.canopy.TCDT(m.canopy.NC);
   }
+
+  // The output files of the step.
+  const Array1<int, 20>& L = m.run.LVLOUT;
+  if (L(9) != 0) SNOWTEMP(m, io, c.JULIAN, H, c.YEAR, 1);
+  if (L(11) != 0) WBALNC(m, stepBegin(m), m.balanceSaved, io, c.JULIAN, H, c.YEAR, 1);
+  if (L(10) != 0) ENERGY(m, m.energySaved, io, c.JULIAN, H, c.YEAR, c.INITAL);
+  if (L(15) != 0) FROST(m, m.frostSaved, io, c.JULIAN, H, c.YEAR, 1);
+  OUTPUT(m, m.outputSaved, outputInputs(m), io, 0, c.JULIAN, H, c.YEAR, 1);
+
+  // Progress line.
   if (m.run.LVLOUT(20) != 0) {
     sc.NPRINT += 1;
     if (sc.NPRINT % m.run.LVLOUT(20) == 0) {
@@ -115,7 +142,7 @@ void GOTALM(Model& m, Streams& io) {
   if (m.clock.INITAL == 0)
     firstCall(m, io);
   else
-    laterCall(m);
+    laterCall(m, io);
   stepSetUp(m, io);
   ColumnSubSteps ops(io);
   SUBSTEPS(m, io, ops);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "atmosphere/atstab.h"
+#include "output/output.h"
 #include "properties/adjust.h"
 #include "properties/frozen.h"
 #include "properties/matvl.h"
@@ -109,6 +110,11 @@ void debugMatrix(Streams& io, const Model& m, int N, bool energy) {
   io.writeFree(21);
   io.writeFree(21, {std::string(energy ? " VALUES FOR ENERGY BALANCE ITERATION " : " VALUES AT WATER BALANCE ITERATION "),
                     m.step.ITER});
+}
+
+// The main output file's profile of the current iterate, for debugging.
+void debugProfile(Model& m, Streams& io) {
+  OUTPUT(m, m.outputSaved, outputInputs(m), io, 1, m.clock.JULIAN, m.clock.HOUR, m.clock.YEAR, 1);
 }
 
 // 8. Energy corrections of the soil rows, with freezing and thawing. Returns false when the
@@ -262,9 +268,11 @@ void solveColumn(Model& m, Streams& io) {
   if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
 
   // 10. Energy debug record.
-  if (m.clock.LEVEL(1) > 0)
+  if (m.clock.LEVEL(1) > 0) {
     io.writeFree(21, {std::string(" ENERGY BALANCE AT ITER = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
                       sc.NDT});
+    debugProfile(m, io);
+  }
 
   // 11 - 13. Water rows: no roots or transpiration without a canopy; the soil's rows, solved.
   N = 1;
@@ -282,6 +290,7 @@ void solveColumn(Model& m, Streams& io) {
   if (m.clock.LEVEL(1) > 0) {
     io.writeFree(21, {std::string(" WATER BALANCE AT ITERWB = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
                       sc.NDT});
+    debugProfile(m, io);
     io.writeFree(21, {std::string(" ITERATION ="), sc.ITER, std::string("ENERGY FLAGS ="), sc.IEFLAG,
                       std::string("WATER FLAGS ="), sc.IWFLAG});
   }

@@ -14,7 +14,9 @@
 #include "model/solutes.h"
 #include "model/step.h"
 #include "properties/soiltk.h"
+#include "output/outputstate.h"
 #include "radiation/radiationstate.h"
+#include "residue/residuestate.h"
 #include "soil/ebsoil.h"
 #include "soil/wbsoil.h"
 
@@ -129,7 +131,6 @@ struct Residue {
   float RESCOF = 0.0f;                 // vapour transfer resistance between residue and its air (s/m)
   float RESTKB = 0.0f;                 // wind coefficient of the thermal convection in the residue (-)
   float GMCMAX = 0.0f;                 // largest water content of residue, in equilibrium at 0.999 (kg/kg)
-  float DIRRES = 0.0f;                 // extinction of the direct beam per unit residue mass (ha/t)
 };
 
 // Plant canopy; level NC+1 of the per-level arrays is the surface beneath the canopy.
@@ -237,6 +238,12 @@ struct Model {
   LwrbalSaved lwrbalSaved;
   EbsoilSaved ebsoilSaved;
   WbsoilSaved wbsoilSaved;
+  ResidueOptics residueOptics;
+  ResidueBalanceSaved residueSaved;
+  OutputSaved outputSaved;
+  BalanceSaved balanceSaved;
+  EnergySaved energySaved;
+  FrostSaved frostSaved;
 };
 
 }  // namespace talm

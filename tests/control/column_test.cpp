@@ -284,10 +284,11 @@ TEST(ClosedColumn, FreezingFrontFollowsTheNeumannSolution) {
   SoilTkSaved saved;
   SOILTK(2, TK, VLC, VIC, saved, sl, cn);
   SOILHT(2, CS, VLC, VIC, TS, MAT, CONC, sl, cn);
-  const double KF = TK(1), KU = TK(2), ALPHAF = KF / static_cast<double>(CS(1)),
+  const double KF = static_cast<double>(TK(1)), KU = static_cast<double>(TK(2)), ALPHAF = KF / static_cast<double>(CS(1)),
                ALPHAU = KU / static_cast<double>(CS(2));
   const double LATENT = static_cast<double>(cn.RHOL * cn.LF * (THETA - unfrozenWater));
-  const double lambda = neumannLambda(KF, KU, ALPHAF, ALPHAU, TSURF, TINIT, LATENT);
+  const double lambda =
+      neumannLambda(KF, KU, ALPHAF, ALPHAU, static_cast<double>(TSURF), static_cast<double>(TINIT), LATENT);
 
   for (int day = 1; day <= 8; ++day) {
     for (int h = 0; h < 24; ++h) c.step(0.0f);

@@ -81,9 +81,10 @@ TEST(ProgramOnRunFileList, CompleteListReadsTheSiteFile) {
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(fixtures + "v3bare.moi", dir.path() / "moisture.inp",
                              std::filesystem::copy_options::overwrite_existing);
+  // The weather file is empty: the site file is read and echoed, then the first day is missing.
   const auto run = runTalm(dir);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.screen.find("time-step solver is not built yet"), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find("CANNOT FIND WEATHER DATA FOR BEGINNING DAY"), std::string::npos) << run.screen;
   EXPECT_NE(dir.read("main.out").find("SIMULATION BEGINS"), std::string::npos);
   EXPECT_TRUE(dir.exists("soiltemp.out"));
 }
