@@ -20,7 +20,7 @@ namespace talm {
 
 namespace {
 
-// The canopy, snow, residue and solute operations are not built yet: a site that needs one of
+// The canopy, snow and solute operations are not built yet: a site that needs one of
 // them is refused by name rather than simulated without it.
 void refuseUnbuiltMaterials(const Model& m, Streams& io) {
   const struct {
@@ -28,7 +28,6 @@ void refuseUnbuiltMaterials(const Model& m, Streams& io) {
     const char* what;
   } materials[] = {{m.canopy.NPLANT > 0, "plants (NPLANT > 0): the plant canopy"},
                    {m.snow.NSP > 0, "snow layers (NSP > 0): the snowpack"},
-                   {m.residue.NR > 0, "residue nodes (NR > 0): the surface residue"},
                    {m.slparm.NSALT > 0, "solutes (NSALT > 0): solute transport"}};
   bool refused = false;
   for (const auto& material : materials) {

@@ -15,7 +15,9 @@
 #include "output/snowtemp.h"
 #include "output/wbalnc.h"
 #include "properties/vslope.h"
+#include "precipitation/precp.h"
 #include "radiation/swrbal.h"
+#include "residue/residue.h"
 
 namespace talm {
 
@@ -34,6 +36,13 @@ class ColumnSubSteps : public SubStepOperations {
   Streams& io_;
 };
 
+// The residue nodes of the step (none when the residue has no thickness).
+void layResidue(Model& m, int INITAL) {
+  const int H = m.clock.HOUR;
+  RESIDUE(m.residue, m.residueOptics, INITAL, m.driving.TMPDAY(H), m.driving.HUMDAY(H), m.soil, m.slparm.NSALT,
+          m.rsparm, m.constn);
+}
+
 // A. First call: the initial water and ice of the profile, empty ponds and snow stores.
 void firstCall(Model& m, Streams& io) {
   initialSoilWater(m, io);
@@ -41,7 +50,7 @@ void firstCall(Model& m, Streams& io) {
   m.snow.STORE = 0.0f;
   m.snow.SNOWEX = 0.0f;
   m.snow.WLAG.fill(0.0f);
-  if (m.residue.ZRTHIK <= 0.0f) m.residue.NR = 0;
+  layResidue(m, 0);
   if (m.canopy.NPLANT == 0) {
     m.canopy.NC = 0;
     m.step.NCMAX = 0;
@@ -65,7 +74,7 @@ void laterCall(Model& m, Streams& io) {
     m.canopy.NC = 0;
     m.step.NCMAX = 0;
   }
-  if (m.residue.NRCHANG > 0 && m.residue.ZRTHIK <= 0.0f) m.residue.NR = 0;
+  if (m.residue.NRCHANG > 0) layResidue(m, 1);
   const Clock& c = m.clock;
   if (c.LEVEL(1) > 0) OUTPUT(m, m.outputSaved, outputInputs(m), io, 1, c.JULIAN, c.HOUR - c.NHRPDT, c.YEAR, 1);
 }
@@ -109,6 +118,12 @@ void endOfStep(Model& m, Streams& io) {
   sc.HUM = sc.HUMDT = d.HUMDAY(H);
   sc.NSPLST = m.snow.NSP;
   sc.TSURFACE = m.snow.NSP > 0 ? m.snow.TSPDT(1) : m.residue.NR > 0 ? m.residue.TRDT(1) : m.soil.TSDT(1);
+
+  // 2. Precipitation through canopy, snow and residue into the soil, snowfall and melt, runoff.
+  PrecpInputs precipitation;
+  precipitation.DIRRES = m.residueOptics.DIRRES;
+  PRECP(m, m.precpSaved, sc.RAIN, d.SNODEN(H), m.snow.BDLW, precipitation, io);
+  m.sums.RUNOFF += m.sums.TSEEP;
   sc.NCLST = m.canopy.NC;
   if (m.canopy.NC == 0) {
     sc.WINDSUB = d.WINDAY(H);

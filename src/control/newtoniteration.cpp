@@ -14,6 +14,8 @@
 #include "radiation/lwrbal.h"
 #include "radiation/lwrmat.h"
 #include "radiation/source.h"
+#include "residue/ebres.h"
+#include "residue/wbres.h"
 #include "soil/ebsoil.h"
 #include "soil/wbsoil.h"
 
@@ -115,6 +117,32 @@ void debugMatrix(Streams& io, const Model& m, int N, bool energy) {
 // The main output file's profile of the current iterate, for debugging.
 void debugProfile(Model& m, Streams& io) {
   OUTPUT(m, m.outputSaved, outputInputs(m), io, 1, m.clock.JULIAN, m.clock.HOUR, m.clock.YEAR, 1);
+}
+
+// 8. Energy corrections of the residue rows. Returns false when the sub-step is to be divided.
+bool applyResidueEnergy(Model& m, Streams& io, int K) {
+  Residue& r = m.residue;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  for (int I = 1; I <= r.NR; ++I, ++K) {
+    if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
+    if (std::fabs(y.DELTA(K)) > m.site.TOLER) sc.IEFLAG += 1;
+    r.TRDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), r.TRDT(I), r.VAPRDT(I), r.GMCDT(I)});
+  }
+  return true;
+}
+
+// 14. Water corrections of the residue rows: the vapour density of the residue air.
+void applyResidueWater(Model& m, Streams& io, int K) {
+  Residue& r = m.residue;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  for (int I = 1; I <= r.NR; ++I, ++K) {
+    if (std::fabs(y.DELTA(K) / r.VAPRDT(I)) > m.site.TOLER) sc.IWFLAG += 1;
+    r.VAPRDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), r.VAPRDT(I), r.TRDT(I), r.GMCDT(I)});
+  }
 }
 
 // 8. Energy corrections of the soil rows, with freezing and thawing. Returns false when the
@@ -236,13 +264,21 @@ void newtonIteration(Model& m, Streams& io) {
   for (int I = 1; I <= s.NS; ++I) SOILXT(I) = m.driving.SOILXT(I, m.clock.HOUR);
   SOURCE(m.radiation, m.solutes.SINK, m.snow, m.residue, s, m.slparm.NSALT, SOILXT);
 
-  // 3, 4. Exchange with the air above the soil surface, at the vapour density in equilibrium
-  // with the surface node's water.
+  // 3, 4. Exchange with the air above the top material: the residue, or the soil surface at the
+  // vapour density in equilibrium with the surface node's water.
   TopSurface top;
-  top.T = s.TS(1);
-  top.TDT = s.TSDT(1);
-  soilSurfaceVapour(m, top.VAP, top.VAPDT);
-  top.ICE = s.ICESDT(1);
+  const Residue& r = m.residue;
+  if (r.NR > 0) {
+    top.T = r.TR(1);
+    top.TDT = r.TRDT(1);
+    top.VAP = r.VAPR(1);
+    top.VAPDT = r.VAPRDT(1);
+  } else {
+    top.T = s.TS(1);
+    top.TDT = s.TSDT(1);
+    soilSurfaceVapour(m, top.VAP, top.VAPDT);
+    top.ICE = s.ICESDT(1);
+  }
   ATSTAB(sc, m.site, m.roughness, m.canopy, m.canopyStructure, m.snow, m.residue, top, m.constn, m.atstabSaved,
          m.turbulence, m.fluxes, y);
 
@@ -251,20 +287,35 @@ void newtonIteration(Model& m, Streams& io) {
 
 void solveColumn(Model& m, Streams& io) {
   Soil& s = m.soil;
+  Residue& r = m.residue;
   StepControl& sc = m.step;
   Systems& y = m.systems;
+  float VAP = 0.0f;
+  float VAPDT = 0.0f;
+  soilSurfaceVapour(m, VAP, VAPDT);
 
-  // 5 - 7. Energy rows of the soil, solved.
+  // 5 - 7. Energy rows of the residue, whose lowest node sees the soil surface, then the soil;
+  // solved.
   int N = 1;
+  if (r.NR > 0) {
+    r.TR(r.NR + 1) = s.TS(1);
+    r.TRDT(r.NR + 1) = s.TSDT(1);
+    r.VAPR(r.NR + 1) = VAP;
+    r.VAPRDT(r.NR + 1) = VAPDT;
+    EBRES(N, sc, r, m.snow, m.radiation, m.turbulence, m.rsparm, m.spprop, m.constn, m.fluxes, y, m.residueSaved);
+  }
   EBSOIL(N, sc, s, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
   TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);
 
   // 8. Energy corrections.
   const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, s.NS);
+  if (!applyResidueEnergy(m, io, rows.residueEnergy)) return;
   if (!applySoilEnergy(m, io, rows.soilEnergy)) return;
 
-  // 9. The boundary node without heat flux follows the node above.
+  // 9. The interface entries see the new temperatures; the boundary node without heat flux
+  // follows the node above.
+  if (r.NR > 0) r.TRDT(r.NR + 1) = s.TSDT(1);
   if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
 
   // 10. Energy debug record.
@@ -274,15 +325,19 @@ void solveColumn(Model& m, Streams& io) {
     debugProfile(m, io);
   }
 
-  // 11 - 13. Water rows: no roots or transpiration without a canopy; the soil's rows, solved.
+  // 11 - 13. Water rows: no roots or transpiration without a canopy; the residue's rows, the
+  // soil's rows, solved.
   N = 1;
   for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
   for (int J = 1; J <= m.canopy.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
+  if (r.NR > 0)
+    WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
   WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved);
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, false);
   TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
 
   // 14, 15. Water corrections, then the ponded surface.
+  applyResidueWater(m, io, rows.residueWater);
   if (!applySoilWater(m, io, rows.soilWater)) return;
   positivePressure(m);
 

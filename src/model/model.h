@@ -15,8 +15,10 @@
 #include "model/step.h"
 #include "properties/soiltk.h"
 #include "output/outputstate.h"
+#include "precipitation/precpstate.h"
 #include "radiation/radiationstate.h"
 #include "residue/residuestate.h"
+#include "snow/snowstate.h"
 #include "soil/ebsoil.h"
 #include "soil/wbsoil.h"
 
@@ -244,6 +246,8 @@ struct Model {
   BalanceSaved balanceSaved;
   EnergySaved energySaved;
   FrostSaved frostSaved;
+  PrecpSaved precpSaved;
+  EbsnowSaved ebsnowSaved;
 };
 
 }  // namespace talm

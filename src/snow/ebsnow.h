@@ -9,25 +9,10 @@
 #include "model/model.h"
 #include "model/step.h"
 #include "snow/qvsnow.h"
+#include "snow/snowstate.h"
 
 namespace talm {
 
-// What EBSNOW keeps from one iteration to the next. TK, CON, CSPT and QVSPT are computed on the
-// first iteration of a sub-step (ITER = 1) and reused on its later iterations; the rest is
-// recomputed on every call. Entry NSP+1 belongs to the node under the pack.
-struct EbsnowSaved {
-  Array1<float, MXSNOW + 1> TK{};      // thermal conductivity of node I; TK(NSP+1) = TK(NSP) (W/m/K)
-  Array1<float, MXSNOW + 1> CON{};     // thermal conductance below node I (W/m2/K)
-  Array1<float, MXSNOW + 1> CONV{};    // vapour conductance below node I, end state (m/s)
-  Array1<float, MXSNOW + 1> SLOPE{};   // d(vapour density)/dT of node I, end state; 0 for the
-                                       // node below when it is residue (kg/m3/K)
-  Array1<float, MXSNOW + 1> CSPT{};    // apparent heat capacity, begin of sub-step (J/m3/K)
-  Array1<float, MXSNOW + 1> CSPDT{};   // apparent heat capacity, end state (J/m3/K)
-  Array1<float, MXSNOW + 1> CSP{};     // time-weighted apparent heat capacity (J/m3/K)
-  Array1<float, MXSNOW + 1> QVSPT{};   // vapour flux below node I, begin of sub-step (kg/m2/s)
-  Array1<float, MXSNOW + 1> QVSPDT{};  // vapour flux below node I, end state (kg/m2/s)
-  QvsnowSaved QV;                      // vapour working values of the last state evaluated
-};
 
 // Fills the energy rows of snow nodes 1 .. SNOW.NSP (NSP >= 1; nothing is done for NSP < 1) and
 // starts the row of the node under the pack: the top residue node when NR > 0, else soil node 1.

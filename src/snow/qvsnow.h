@@ -6,15 +6,10 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "snow/snowstate.h"
 
 namespace talm {
 
-// Per-node working values of the last QVSNOW call (the state it was given); entry NSP+1 is the
-// node under the pack.
-struct QvsnowSaved {
-  Array1<float, MXSNOW + 1> VAPSNO{};  // vapour diffusivity in the snow of node I (m2/s)
-  Array1<float, MXSNOW + 1> VAPICE{};  // vapour density of node I, saturated over ice (kg/m3)
-};
 
 // Vapour diffusivity in snow (m2/s) at T (C): VDIFSP (P0 / PRESUR) (1 + T / 273.16)^VAPSPX.
 // CN.PRESUR <= 0 (not set) counts as the reference pressure P0.

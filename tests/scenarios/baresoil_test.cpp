@@ -30,7 +30,7 @@ struct StepRecord {
   int JULIAN, HOUR;
   std::vector<float> TS;
   float absorbed, sensible, latent, ground;  // kJ/m2 over the step
-  float storage, evaporation, drainage, seepage;  // m of water
+  float storage, evaporation, drainage, precipitation, runoff, pond;  // m of water
 };
 
 // The program's own operations, with a record taken after every step.
@@ -46,7 +46,7 @@ class RecordingColumn : public SimulationCore {
     talm::GOTALM(m, io_);
     const Soil& s = m.soil;
     const StepSums& t = m.sums;
-    StepRecord r{m.clock.JULIAN, m.clock.HOUR, {}, 0, 0, 0, 0, 0, 0, 0, 0};
+    StepRecord r{m.clock.JULIAN, m.clock.HOUR, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int I = 1; I <= s.NS; ++I) r.TS.push_back(s.TSDT(I));
     r.absorbed = t.TSWSOI + t.TLWSOI;
     r.sensible = t.THFLUX;
@@ -56,7 +56,9 @@ class RecordingColumn : public SimulationCore {
       r.storage += (s.VLCDT(I) + s.VICDT(I) * m.constn.RHOI / m.constn.RHOL) * soilNodeThickness(I, s.ZS);
     r.evaporation = t.EVAP1;
     r.drainage = t.TOTFLO(s.NS - 1);
-    r.seepage = t.TSEEP;
+    r.precipitation = m.driving.PRECIP(m.clock.HOUR);
+    r.runoff = t.RUNOFF;
+    r.pond = m.site.POND;
     records.push_back(r);
   }
   std::vector<StepRecord> records;
@@ -102,30 +104,30 @@ TEST_F(BareSoilMonth, RunsEveryHourOfTheMonth) {
 }
 
 TEST_F(BareSoilMonth, DailyWaveIsDampedAndDelayedWithDepth) {
-  const int nodes[] = {1, 4, 7};  // 0, 0.1 and 0.3 m
-  double amplitude[3] = {0, 0, 0};
-  double peakHour[3] = {0, 0, 0};
-  const int days = 31;
-  for (int d = 0; d < days; ++d) {
-    for (int k = 0; k < 3; ++k) {
-      float hi = -1e9f, lo = 1e9f;
-      int at = 0;
-      for (int h = 0; h < 24; ++h) {
-        const float t = core->records[static_cast<std::size_t>(24 * d + h)].TS[static_cast<std::size_t>(nodes[k] - 1)];
-        if (t > hi) {
-          hi = t;
-          at = h;
-        }
-        lo = std::min(lo, t);
-      }
-      amplitude[k] += static_cast<double>(hi - lo) / days;
-      peakHour[k] += static_cast<double>(at) / days;
+  // The daily harmonic of the hourly temperatures over the month, at 0, 0.1 and 0.3 m.
+  const int nodes[] = {1, 4, 7};
+  const double omega = 2.0 * M_PI / 24.0;
+  double amplitude[3], phase[3];
+  for (int k = 0; k < 3; ++k) {
+    double a = 0.0, b = 0.0;
+    const auto n = static_cast<double>(core->records.size());
+    for (std::size_t t = 0; t < core->records.size(); ++t) {
+      const double T = static_cast<double>(core->records[t].TS[static_cast<std::size_t>(nodes[k] - 1)]);
+      a += T * std::cos(omega * static_cast<double>(t));
+      b += T * std::sin(omega * static_cast<double>(t));
     }
+    amplitude[k] = 2.0 * std::hypot(a, b) / n;
+    phase[k] = std::atan2(b, a);
   }
+  auto lag = [&](int k) {  // hours by which node k follows the surface
+    double d = phase[k] - phase[0];
+    while (d < 0.0) d += 2.0 * M_PI;
+    return d / omega;
+  };
   EXPECT_GT(amplitude[0], 2.0 * amplitude[1]);
   EXPECT_GT(amplitude[1], 2.0 * amplitude[2]);
-  EXPECT_GT(peakHour[1], peakHour[0] + 1.0);
-  EXPECT_GT(peakHour[2], peakHour[1] + 2.0);
+  EXPECT_GT(lag(1), 1.0);
+  EXPECT_GT(lag(2), lag(1) + 2.0);
 }
 
 TEST_F(BareSoilMonth, DailySurfaceEnergyBalanceCloses) {
@@ -141,19 +143,25 @@ TEST_F(BareSoilMonth, DailySurfaceEnergyBalanceCloses) {
 }
 
 TEST_F(BareSoilMonth, SoilWaterBalanceCloses) {
-  // Storage change = evaporation gained at the surface - drainage at the bottom - seepage.
+  // Storage change = precipitation - runoff - change of the pond + evaporation gained at the
+  // surface - drainage at the bottom, day by day.
   const StepRecord& first = core->records.front();
-  double previous = static_cast<double>(first.storage - (first.evaporation - first.drainage - first.seepage));
+  double storage = static_cast<double>(first.storage + first.pond) -
+                   static_cast<double>(first.precipitation - first.runoff + first.evaporation - first.drainage);
+  double rain = 0.0;
   for (int d = 0; d < 31; ++d) {
     double flows = 0.0;
     for (int h = 0; h < 24; ++h) {
       const StepRecord& r = core->records[static_cast<std::size_t>(24 * d + h)];
-      flows += static_cast<double>(r.evaporation - r.drainage - r.seepage);
+      flows += static_cast<double>(r.precipitation - r.runoff + r.evaporation - r.drainage);
+      rain += static_cast<double>(r.precipitation);
     }
-    const double now = static_cast<double>(core->records[static_cast<std::size_t>(24 * d + 23)].storage);
-    EXPECT_LT(std::fabs(now - previous - flows), 1.0e-4) << "day " << 121 + d;  // 0.1 mm per day
-    previous = now;
+    const StepRecord& last = core->records[static_cast<std::size_t>(24 * d + 23)];
+    const double now = static_cast<double>(last.storage + last.pond);
+    EXPECT_LT(std::fabs(now - storage - flows), 1.0e-4) << "day " << 121 + d;  // 0.1 mm per day
+    storage = now;
   }
+  EXPECT_GT(rain, 0.1);  // the month had rain to infiltrate
 }
 
 TEST(BareSoilProgram, CompletesNormally) {
