@@ -20,15 +20,13 @@ namespace talm {
 
 namespace {
 
-// The canopy, snow and solute operations are not built yet: a site that needs one of
+// The canopy operations are not built yet: a site that needs one of
 // them is refused by name rather than simulated without it.
 void refuseUnbuiltMaterials(const Model& m, Streams& io) {
   const struct {
     bool needed;
     const char* what;
-  } materials[] = {{m.canopy.NPLANT > 0, "plants (NPLANT > 0): the plant canopy"},
-                   {m.snow.NSP > 0, "snow layers (NSP > 0): the snowpack"},
-                   {m.slparm.NSALT > 0, "solutes (NSALT > 0): solute transport"}};
+  } materials[] = {{m.canopy.NPLANT > 0, "plants (NPLANT > 0): the plant canopy"}};
   bool refused = false;
   for (const auto& material : materials) {
     if (!material.needed) continue;

@@ -1,7 +1,6 @@
 // The order of everything that happens in one time step.
 #include "control/gotalm.h"
 
-#include <stdexcept>
 
 #include "control/newtoniteration.h"
 #include "control/soilboundary.h"
@@ -17,19 +16,23 @@
 #include "properties/vslope.h"
 #include "precipitation/precp.h"
 #include "radiation/swrbal.h"
+#include "soil/solute.h"
 #include "residue/residue.h"
 
 namespace talm {
 
 namespace {
 
-// The operations of each sub-step: the coupled iteration and the step sums. Solute transport is
-// not built yet; sites with solutes are refused before the run.
+// The operations of each sub-step: the coupled iteration, the solutes moved with the sub-step's
+// water, and the step sums.
 class ColumnSubSteps : public SubStepOperations {
  public:
   explicit ColumnSubSteps(Streams& io) : io_(io) {}
   void iterate(Model& m) override { newtonIteration(m, io_); }
-  void solute(Model&) override { throw std::logic_error("solute transport is not built yet"); }
+  void solute(Model& m) override {
+    SOLUTE(m.soil, m.slparm, m.solutes, m.fluxes, m.step.W, m.constn, m.soluteSaved);
+    if (m.clock.LEVEL(1) > 0) writeSoluteDebug(m.clock.HOUR, m.soil, m.step, io_);
+  }
   void sum(Model& m) override { SUMDT(m); }
 
  private:

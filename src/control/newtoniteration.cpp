@@ -16,6 +16,8 @@
 #include "radiation/source.h"
 #include "residue/ebres.h"
 #include "residue/wbres.h"
+#include "snow/ebsnow.h"
+#include "snow/snowbc.h"
 #include "soil/ebsoil.h"
 #include "soil/wbsoil.h"
 
@@ -52,6 +54,15 @@ void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
   VSLOPE(slope, SATVDT, s.TSDT(1), cn);
   VAP = SATV * humidity(TOTPOT, s.TS(1), cn);
   VAPDT = SATVDT * humidity(TOTPDT, s.TSDT(1), cn);
+}
+
+// Vapour density over ice at T (C): saturated over water, lowered by the ice-water ratio.
+float iceVapour(float T, const CONSTN& cn) {
+  float slope = 0.0f;
+  float SATV = 0.0f;
+  VSLOPE(slope, SATV, T, cn);
+  const float TMP = T + TKELVIN;
+  return SATV * std::exp(WMOLAR * cn.LF * T / (cn.UGAS * TMP * TMP));
 }
 
 // 1. Fully implicit for the rest of the step once a soil node is saturated or nearly dry.
@@ -129,6 +140,37 @@ bool applyResidueEnergy(Model& m, Streams& io, int K) {
     if (std::fabs(y.DELTA(K)) > m.site.TOLER) sc.IEFLAG += 1;
     r.TRDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
     if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), r.TRDT(I), r.VAPRDT(I), r.GMCDT(I)});
+  }
+  return true;
+}
+
+// 8. Energy corrections of the snow rows: temperature of a dry layer, liquid water of a layer
+// at 0 C; a dry layer warming above 0 C starts to melt, a wet layer losing all its liquid
+// cools again.
+bool applySnowEnergy(Model& m, Streams& io, int K) {
+  Snow& p = m.snow;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  const float TOLER = m.site.TOLER;
+  for (int I = 1; I <= p.NSP; ++I, ++K) {
+    if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
+    if (p.ICESPT(I) == 0) {
+      if (std::fabs(y.DELTA(K)) > TOLER) sc.IEFLAG += 1;
+      p.TSPDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+      if (p.TSPDT(I) > 0.0f) {
+        p.ICESPT(I) = 1;
+        p.TSPDT(I) = 0.0f;
+      }
+    } else {
+      if (std::fabs(y.DELTA(K)) / p.DZSP(I) > 0.001f * TOLER && std::fabs(y.DELTA(K)) > 1.0e-6f * p.DLWDT(I))
+        sc.IEFLAG += 1;
+      p.DLWDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+      if (p.DLWDT(I) < 0.0f) {
+        p.ICESPT(I) = 0;
+        p.DLWDT(I) = 0.0f;
+      }
+    }
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), p.TSPDT(I), p.DLWDT(I), p.DZSP(I)});
   }
   return true;
 }
@@ -264,11 +306,19 @@ void newtonIteration(Model& m, Streams& io) {
   for (int I = 1; I <= s.NS; ++I) SOILXT(I) = m.driving.SOILXT(I, m.clock.HOUR);
   SOURCE(m.radiation, m.solutes.SINK, m.snow, m.residue, s, m.slparm.NSALT, SOILXT);
 
-  // 3, 4. Exchange with the air above the top material: the residue, or the soil surface at the
-  // vapour density in equilibrium with the surface node's water.
+  // 3, 4. Exchange with the air above the top material: the snow surface at the vapour density
+  // over ice, the residue, or the soil surface at the vapour density in equilibrium with the
+  // surface node's water.
   TopSurface top;
   const Residue& r = m.residue;
-  if (r.NR > 0) {
+  const Snow& p = m.snow;
+  if (p.NSP > 0) {
+    top.T = p.TSP(1);
+    top.TDT = p.TSPDT(1);
+    top.VAP = iceVapour(p.TSP(1), m.constn);
+    top.VAPDT = iceVapour(p.TSPDT(1), m.constn);
+    top.ICE = p.ICESPT(1);
+  } else if (r.NR > 0) {
     top.T = r.TR(1);
     top.TDT = r.TRDT(1);
     top.VAP = r.VAPR(1);
@@ -288,15 +338,24 @@ void newtonIteration(Model& m, Streams& io) {
 void solveColumn(Model& m, Streams& io) {
   Soil& s = m.soil;
   Residue& r = m.residue;
+  Snow& p = m.snow;
   StepControl& sc = m.step;
   Systems& y = m.systems;
   float VAP = 0.0f;
   float VAPDT = 0.0f;
   soilSurfaceVapour(m, VAP, VAPDT);
 
-  // 5 - 7. Energy rows of the residue, whose lowest node sees the soil surface, then the soil;
-  // solved.
+  // 5 - 7. Energy rows of the snow, whose lowest node sees the residue or the soil surface; of
+  // the residue, whose lowest node sees the soil surface; then of the soil; solved.
   int N = 1;
+  float VAPSPT = 0.0f;  // vapour density under the pack, end of step (kg/m3)
+  if (p.NSP > 0) {
+    const float VAPSP = r.NR > 0 ? r.VAPR(1) : VAP;
+    VAPSPT = r.NR > 0 ? r.VAPRDT(1) : VAPDT;
+    p.TSP(p.NSP + 1) = r.NR > 0 ? r.TR(1) : s.TS(1);
+    p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
+    EBSNOW(N, sc, p, r.NR, VAPSP, VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
+  }
   if (r.NR > 0) {
     r.TR(r.NR + 1) = s.TS(1);
     r.TRDT(r.NR + 1) = s.TSDT(1);
@@ -310,11 +369,13 @@ void solveColumn(Model& m, Streams& io) {
 
   // 8. Energy corrections.
   const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, s.NS);
+  if (!applySnowEnergy(m, io, rows.snowEnergy)) return;
   if (!applyResidueEnergy(m, io, rows.residueEnergy)) return;
   if (!applySoilEnergy(m, io, rows.soilEnergy)) return;
 
   // 9. The interface entries see the new temperatures; the boundary node without heat flux
   // follows the node above.
+  if (p.NSP > 0) p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
   if (r.NR > 0) r.TRDT(r.NR + 1) = s.TSDT(1);
   if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
 
@@ -325,11 +386,12 @@ void solveColumn(Model& m, Streams& io) {
     debugProfile(m, io);
   }
 
-  // 11 - 13. Water rows: no roots or transpiration without a canopy; the residue's rows, the
-  // soil's rows, solved.
+  // 11 - 13. Water rows: no roots or transpiration without a canopy; the pack's coupling to the
+  // material below (the snow has no water rows); the residue's rows, the soil's rows, solved.
   N = 1;
   for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
   for (int J = 1; J <= m.canopy.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
+  if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
     WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
   WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved);

@@ -20,6 +20,7 @@
 #include "residue/residuestate.h"
 #include "snow/snowstate.h"
 #include "soil/ebsoil.h"
+#include "soil/solute.h"
 #include "soil/wbsoil.h"
 
 namespace talm {
@@ -248,6 +249,7 @@ struct Model {
   FrostSaved frostSaved;
   PrecpSaved precpSaved;
   EbsnowSaved ebsnowSaved;
+  SoluteSaved soluteSaved;
 };
 
 }  // namespace talm

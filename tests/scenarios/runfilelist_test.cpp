@@ -99,7 +99,7 @@ TEST(ProgramOnRunFileList, SiteWithMaterialsNotBuiltYetIsRefusedByName) {
     std::filesystem::copy_file(fixtures + from, dir.path() / to, std::filesystem::copy_options::overwrite_existing);
   const auto run = runTalm(dir);
   EXPECT_EQ(run.status, 1);
-  for (const char* what : {"the plant canopy", "the snowpack", "solute transport"})
+  for (const char* what : {"the plant canopy"})
     EXPECT_NE(run.screen.find(what), std::string::npos) << what << "\n" << run.screen;
 }
 

@@ -1,0 +1,31 @@
+// Diffusion and dispersion coefficients of a solute in the soil. Diffusion follows the
+// tortuosity of the water films (the cube of the liquid content, scaled per node) and the
+// temperature; dispersion is the dispersivity times the pore-water speed across an interface.
+#include "soil/saltk.h"
+
+#include <cmath>
+
+#include "model/constants.h"
+#include "model/model.h"
+#include "model/solutes.h"
+
+namespace talm {
+
+void SALTK1(int NS, int J, Array1<float, MXSOIL>& DIFF, const Array1<float, MXSOIL>& VLC,
+            const Array1<float, MXSOIL>& TS, const Solutes& SO) {
+  for (int I = 1; I <= NS; ++I) {
+    DIFF(I) = ((TS(I) + TKELVIN) / TKELVIN) * VLC(I) * VLC(I) * VLC(I) * SO.SLTDIF(J) *
+              SO.ASALT(I);
+  }
+}
+
+void SALTK2(Array1<float, MXSOIL>& CON, const Soil& S, const Array1<float, MXSOIL>& QSL,
+            const Solutes& SO, const TimeWeights& W) {
+  for (int I = 1; I <= S.NS - 1; ++I) {
+    const float AVGVLC = W.WDT * (S.VLCDT(I) + S.VLCDT(I + 1)) / 2.0f +
+                         W.WT * (S.VLC(I) + S.VLC(I + 1)) / 2.0f;  // interface content (m3/m3)
+    CON(I) = CON(I) + std::fabs(QSL(I)) * SO.DISPER(I) / AVGVLC / (S.ZS(I + 1) - S.ZS(I));
+  }
+}
+
+}  // namespace talm

@@ -1,0 +1,28 @@
+// Transfer coefficients of a solute in the soil: molecular diffusion through the water films,
+// which grows with temperature and steeply with the liquid content, and the hydrodynamic
+// dispersion of the moving water, which grows with the flux.
+#pragma once
+
+#include "model/array.h"
+#include "model/capacities.h"
+#include "properties/weight.h"
+
+namespace talm {
+
+struct Soil;     // model/model.h
+struct Solutes;  // model/solutes.h
+
+// Soil diffusion coefficient of species J (1 <= J <= MXSALT) at nodes I = 1 .. NS, for one state
+// (liquid contents VLC, m3/m3, and temperatures TS, C):
+// DIFF(I) = ((TS(I) + 273.16) / 273.16) VLC(I)^3 SLTDIF(J) ASALT(I) (m2/s).
+void SALTK1(int NS, int J, Array1<float, MXSOIL>& DIFF, const Array1<float, MXSOIL>& VLC,
+            const Array1<float, MXSOIL>& TS, const Solutes& SO);
+
+// Adds the dispersion conductance of interfaces I = 1 .. S.NS-1 to CON (m/s):
+// |QSL(I)| DISPER(I) / AVGVLC / (ZS(I+1) - ZS(I)), with AVGVLC the time-weighted (W.WDT, W.WT)
+// mean liquid content of the two nodes, which must be positive. QSL is the liquid flux of each
+// interface (m/s, downward); S supplies NS, ZS and the begin and end liquid contents.
+void SALTK2(Array1<float, MXSOIL>& CON, const Soil& S, const Array1<float, MXSOIL>& QSL,
+            const Solutes& SO, const TimeWeights& W);
+
+}  // namespace talm
