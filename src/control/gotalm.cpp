@@ -33,7 +33,19 @@ class ColumnSubSteps : public SubStepOperations {
     SOLUTE(m.soil, m.slparm, m.solutes, m.fluxes, m.step.W, m.constn, m.soluteSaved);
     if (m.clock.LEVEL(1) > 0) writeSoluteDebug(m.clock.HOUR, m.soil, m.step, io_);
   }
-  void sum(Model& m) override { SUMDT(m); }
+  void sum(Model& m) override {
+    SUMDT(m);
+    // What the accepted sub-step's solute transport moved out of the profile.
+    StepSums& t = m.sums;
+    const SoluteSaved& moved = m.soluteSaved;
+    for (int J = 1; J <= m.slparm.NSALT; ++J) {
+      if (m.step.NTIMES == 1) t.soluteLeached(J) = t.soluteUptake(J) = t.soluteDegraded(J) = t.soluteSunk(J) = 0.0f;
+      t.soluteLeached(J) += moved.LEACH(J);
+      t.soluteUptake(J) += moved.UPTAKE(J);
+      t.soluteDegraded(J) += moved.DEGRAD(J);
+      t.soluteSunk(J) += moved.SNKOUT(J);
+    }
+  }
 
  private:
   Streams& io_;

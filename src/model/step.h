@@ -78,6 +78,10 @@ struct StepSums {
   Array1<float, MXSOIL> ROOTXT{};      // root extraction per soil node (kg/m2)
   Array1<float, MXSOIL> TOTFLO{};      // liquid plus vapour flow from node I to I+1 (m of water)
   Array1<float, MXSOIL> TOTLAT{};      // lateral flow out of each soil node (m of water)
+  Array1<float, MXSALT> soluteLeached{};   // solute J carried below the last soil node (mol/m2)
+  Array1<float, MXSALT> soluteUptake{};    // solute J taken up with the root water (mol/m2)
+  Array1<float, MXSALT> soluteDegraded{};  // solute J lost to degradation (mol/m2)
+  Array1<float, MXSALT> soluteSunk{};      // solute J removed by the solute sink (mol/m2)
 };
 
 }  // namespace talm
