@@ -20,32 +20,12 @@ namespace talm {
 
 namespace {
 
-// The canopy operations are not built yet: a site that needs one of
-// them is refused by name rather than simulated without it.
-void refuseUnbuiltMaterials(const Model& m, Streams& io) {
-  const struct {
-    bool needed;
-    const char* what;
-  } materials[] = {{m.canopy.NPLANT > 0, "plants (NPLANT > 0): the plant canopy"}};
-  bool refused = false;
-  for (const auto& material : materials) {
-    if (!material.needed) continue;
-    const Values text = {" The site file asks for " + std::string(material.what) +
-                         " is not built into this version of the program yet."};
-    io.writeFree(SCREEN, text);
-    io.writeFree(21, text);
-    refused = true;
-  }
-  if (refused) throw Abort();
-}
-
 // The operations the driver calls, as this program provides them.
 class ColumnCore : public SimulationCore {
  public:
   explicit ColumnCore(Streams& io) : io_(io) {}
   void INPUT(Model& m) override {
     talm::INPUT(m, io_);
-    refuseUnbuiltMaterials(m, io_);
   }
   void DAYINP(Model& m, int INHOUR, int INITAL) override { talm::DAYINP(m, io_, INHOUR, INITAL); }
   void CLOUDY(Model& m) override {

@@ -2,6 +2,8 @@
 #include "control/gotalm.h"
 
 
+#include "canopy/canopy.h"
+#include "canopy/rtdist.h"
 #include "control/newtoniteration.h"
 #include "control/soilboundary.h"
 #include "control/substeps.h"
@@ -16,6 +18,7 @@
 #include "properties/vslope.h"
 #include "precipitation/precp.h"
 #include "radiation/swrbal.h"
+#include "radiation/transc.h"
 #include "soil/solute.h"
 #include "residue/residue.h"
 
@@ -58,6 +61,22 @@ void layResidue(Model& m, int INITAL) {
           m.rsparm, m.constn);
 }
 
+// The canopy layers of the step from the plants and the snow depth, with their roots when the
+// layers are not given in the site file.
+void layCanopy(Model& m, Streams& io, Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, int NSPLST,
+               int INITAL) {
+  Canopy& c = m.canopy;
+  if (c.NPLANT < 1) {
+    c.NC = 0;
+    m.step.NCMAX = 0;
+    return;
+  }
+  const int H = m.clock.HOUR;
+  CANOPY(c, m.canopyStructure, m.canopySaved, m.step.NCMAX, VAPC, WCAN, m.snow, NSPLST, INITAL,
+         m.driving.TMPDAY(H), m.driving.HUMDAY(H), m.plants, m.site, m.constn, io);
+  if (m.plants.MZCINP < 1 && c.NC > 0) RTDIST(c.NPLANT, m.canopyStructure, m.plants, m.soil);
+}
+
 // A. First call: the initial water and ice of the profile, empty ponds and snow stores.
 void firstCall(Model& m, Streams& io) {
   initialSoilWater(m, io);
@@ -66,10 +85,7 @@ void firstCall(Model& m, Streams& io) {
   m.snow.SNOWEX = 0.0f;
   m.snow.WLAG.fill(0.0f);
   layResidue(m, 0);
-  if (m.canopy.NPLANT == 0) {
-    m.canopy.NC = 0;
-    m.step.NCMAX = 0;
-  }
+  layCanopy(m, io, m.canopy.VAPC, m.canopy.WCAN, 0, 0);
   m.step.HRSTRT = m.clock.HOUR - m.clock.NHRPDT;
 
   // The headers and initial records of the output files, dated at the start of the first step.
@@ -85,10 +101,7 @@ void firstCall(Model& m, Streams& io) {
 // B. Later calls: the canopy and residue of the step, and with debugging the profile at the
 // start of the step.
 void laterCall(Model& m, Streams& io) {
-  if (m.canopy.NPLANT < 1) {
-    m.canopy.NC = 0;
-    m.step.NCMAX = 0;
-  }
+  layCanopy(m, io, m.canopy.VAPC, m.canopy.WCAN, 0, 1);
   if (m.residue.NRCHANG > 0) layResidue(m, 1);
   const Clock& c = m.clock;
   if (c.LEVEL(1) > 0) OUTPUT(m, m.outputSaved, outputInputs(m), io, 1, c.JULIAN, c.HOUR - c.NHRPDT, c.YEAR, 1);
@@ -116,7 +129,8 @@ void stepSetUp(Model& m, Streams& io) {
   sinkAvailability(m, d.SOILXT, H);
   SYSTM(m.roughness, m.canopy, m.canopyStructure, m.canopyStructure.HTORDR, m.canopyStructure.PLANTZ, m.plants,
         m.snow, m.site, d.SUNHOR(H), d.TMPDAY(H));
-  SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.snow, m.residue, m.residueOptics.DIRRES, m.soil, m.site,
+  SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.plants, m.canopyStructure, m.snow, m.residue,
+         m.residueOptics.DIRRES, m.soil, m.site,
          d, d.SUNHOR(H), c, m.swrcoe, m.spprop, m.constn);
   UPDATE(m, stepBegin(m));
 }
@@ -137,6 +151,12 @@ void endOfStep(Model& m, Streams& io) {
   // 2. Precipitation through canopy, snow and residue into the soil, snowfall and melt, runoff.
   PrecpInputs precipitation;
   precipitation.DIRRES = m.residueOptics.DIRRES;
+  if (m.canopy.NC > 0) {
+    // Rain falls straight down: the canopy's transmissivity for a vertical beam.
+    TransmissionState vertical;
+    TRANSC(m.canopy.NPLANT, m.canopy.NC, m.plants, m.canopyStructure, 1.5708f - m.site.SLOPE, 1.57f, vertical);
+    precipitation.TDIRCC = vertical.TDIRCC;
+  }
   PRECP(m, m.precpSaved, sc.RAIN, d.SNODEN(H), m.snow.BDLW, precipitation, io);
   m.sums.RUNOFF += m.sums.TSEEP;
   sc.NCLST = m.canopy.NC;
@@ -147,6 +167,10 @@ void endOfStep(Model& m, Streams& io) {
     sc.WINDSUB = m.turbulence.WINDC(m.canopy.NC);
     sc.TEMPSUB = m.canopy.TCDT(m.canopy.NC);
   }
+
+  // 4. The snow may have buried or uncovered part of the canopy.
+  if ((m.snow.NSP > 0 || sc.NSPLST > 0) && m.canopy.NPLANT != 0)
+    layCanopy(m, io, m.canopy.BVAPC, m.canopy.BWCAN, sc.NSPLST, 1);
 
   // The output files of the step.
   const Array1<int, 20>& L = m.run.LVLOUT;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "atmosphere/atstab.h"
+#include "canopy/ebcan.h"
+#include "canopy/wbcan.h"
 #include "output/output.h"
 #include "properties/adjust.h"
 #include "properties/frozen.h"
@@ -29,6 +31,8 @@ constexpr float JUMP_ENERGY = 25.0f;  // energy correction that divides the sub-
 constexpr float JUMP_ICE = 1.0f;      // ice correction that divides the sub-step (m3/m3)
 constexpr float JUMP_MATRIC = 100.0f; // relative potential correction that divides it (-)
 constexpr int DAMPING_FROM = 3;       // corrections alternating in sign are halved after this
+constexpr float CANOPY_ENERGY_TOLERANCE = 0.1f;  // canopy air temperature correction (C)
+constexpr float CANOPY_WATER_TOLERANCE = 0.01f;  // relative canopy vapour density correction (-)
 
 // Relative humidity of air over water of total potential PSI (m) at T (C).
 float humidity(float PSI, float T, const CONSTN& cn) {
@@ -142,6 +146,38 @@ bool applyResidueEnergy(Model& m, Streams& io, int K) {
     if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), r.TRDT(I), r.VAPRDT(I), r.GMCDT(I)});
   }
   return true;
+}
+
+// The state the canopy balances read, gathered once per call.
+CanopyEnvironment canopyEnvironment(const Model& m) {
+  return {m.step,         m.plants,      m.canopyStructure, m.roughness, m.transmission, m.lwrbalSaved,
+          m.turbulence,   m.radiation,   m.soil,            m.constn,    m.lwrcof};
+}
+
+// 8. Energy corrections of the canopy rows: the canopy air temperatures.
+bool applyCanopyEnergy(Model& m, Streams& io, int K) {
+  Canopy& c = m.canopy;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  for (int I = 1; I <= c.NC; ++I, ++K) {
+    if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
+    if (std::fabs(y.DELTA(K)) > CANOPY_ENERGY_TOLERANCE) sc.IEFLAG += 1;
+    c.TCDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), c.TCDT(I), c.VAPCDT(I), c.WCANDT(I)});
+  }
+  return true;
+}
+
+// 14. Water corrections of the canopy rows: the canopy air vapour densities.
+void applyCanopyWater(Model& m, Streams& io, int K) {
+  Canopy& c = m.canopy;
+  StepControl& sc = m.step;
+  Systems& y = m.systems;
+  for (int I = 1; I <= c.NC; ++I, ++K) {
+    if (std::fabs(y.DELTA(K) / c.VAPCDT(I)) > CANOPY_WATER_TOLERANCE) sc.IWFLAG += 1;
+    c.VAPCDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), c.VAPCDT(I), c.TCDT(I), c.WCANDT(I)});
+  }
 }
 
 // 8. Energy corrections of the snow rows: temperature of a dry layer, liquid water of a layer
@@ -306,13 +342,18 @@ void newtonIteration(Model& m, Streams& io) {
   for (int I = 1; I <= s.NS; ++I) SOILXT(I) = m.driving.SOILXT(I, m.clock.HOUR);
   SOURCE(m.radiation, m.solutes.SINK, m.snow, m.residue, s, m.slparm.NSALT, SOILXT);
 
-  // 3, 4. Exchange with the air above the top material: the snow surface at the vapour density
+  // 3, 4. Exchange with the air above the top material: the top canopy layer, the snow surface at the vapour density
   // over ice, the residue, or the soil surface at the vapour density in equilibrium with the
   // surface node's water.
   TopSurface top;
   const Residue& r = m.residue;
   const Snow& p = m.snow;
-  if (p.NSP > 0) {
+  const Canopy& c = m.canopy;
+  if (c.NC > 0) {
+    // The canopy's fluxes are taken at its end-of-step state.
+    top.T = top.TDT = c.TCDT(1);
+    top.VAP = top.VAPDT = c.VAPCDT(1);
+  } else if (p.NSP > 0) {
     top.T = p.TSP(1);
     top.TDT = p.TSPDT(1);
     top.VAP = iceVapour(p.TSP(1), m.constn);
@@ -339,15 +380,38 @@ void solveColumn(Model& m, Streams& io) {
   Soil& s = m.soil;
   Residue& r = m.residue;
   Snow& p = m.snow;
+  Canopy& c = m.canopy;
   StepControl& sc = m.step;
   Systems& y = m.systems;
   float VAP = 0.0f;
   float VAPDT = 0.0f;
   soilSurfaceVapour(m, VAP, VAPDT);
+  const CanopyEnvironment env = canopyEnvironment(m);
 
-  // 5 - 7. Energy rows of the snow, whose lowest node sees the residue or the soil surface; of
+  // 5 - 7. Energy rows of the canopy, whose lowest node sees the top of the material beneath;
+  // of the snow, whose lowest node sees the residue or the soil surface; of
   // the residue, whose lowest node sees the soil surface; then of the soil; solved.
   int N = 1;
+  if (c.NC > 0) {
+    const int B = c.NC + 1;
+    if (p.NSP > 0) {
+      c.TC(B) = p.TSP(1);
+      c.TCDT(B) = p.TSPDT(1);
+      c.VAPC(B) = iceVapour(p.TSP(1), m.constn);
+      c.VAPCDT(B) = iceVapour(p.TSPDT(1), m.constn);
+    } else if (r.NR > 0) {
+      c.TC(B) = r.TR(1);
+      c.TCDT(B) = r.TRDT(1);
+      c.VAPC(B) = r.VAPR(1);
+      c.VAPCDT(B) = r.VAPRDT(1);
+    } else {
+      c.TC(B) = s.TS(1);
+      c.TCDT(B) = s.TSDT(1);
+      c.VAPC(B) = VAP;
+      c.VAPCDT(B) = VAPDT;
+    }
+    EBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.ebcanSaved, y);
+  }
   float VAPSPT = 0.0f;  // vapour density under the pack, end of step (kg/m3)
   if (p.NSP > 0) {
     const float VAPSP = r.NR > 0 ? r.VAPR(1) : VAP;
@@ -369,12 +433,14 @@ void solveColumn(Model& m, Streams& io) {
 
   // 8. Energy corrections.
   const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, s.NS);
+  if (!applyCanopyEnergy(m, io, rows.canopyEnergy)) return;
   if (!applySnowEnergy(m, io, rows.snowEnergy)) return;
   if (!applyResidueEnergy(m, io, rows.residueEnergy)) return;
   if (!applySoilEnergy(m, io, rows.soilEnergy)) return;
 
   // 9. The interface entries see the new temperatures; the boundary node without heat flux
   // follows the node above.
+  if (c.NC > 0) c.TCDT(c.NC + 1) = p.NSP > 0 ? p.TSPDT(1) : r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
   if (p.NSP > 0) p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
   if (r.NR > 0) r.TRDT(r.NR + 1) = s.TSDT(1);
   if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
@@ -386,11 +452,15 @@ void solveColumn(Model& m, Streams& io) {
     debugProfile(m, io);
   }
 
-  // 11 - 13. Water rows: no roots or transpiration without a canopy; the pack's coupling to the
+  // 11 - 13. Water rows: the canopy's (or no roots and transpiration without one); the pack's coupling to the
   // material below (the snow has no water rows); the residue's rows, the soil's rows, solved.
   N = 1;
-  for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
-  for (int J = 1; J <= m.canopy.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
+  if (c.NC < 1) {
+    for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
+    for (int J = 1; J <= c.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
+  } else {
+    WBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.wbcanSaved, m.fluxes, y);
+  }
   if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
     WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
@@ -399,6 +469,7 @@ void solveColumn(Model& m, Streams& io) {
   TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
 
   // 14, 15. Water corrections, then the ponded surface.
+  applyCanopyWater(m, io, rows.canopyWater);
   applyResidueWater(m, io, rows.residueWater);
   if (!applySoilWater(m, io, rows.soilWater)) return;
   positivePressure(m);

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "atmosphere/atstab.h"
+#include "canopy/canopystate.h"
+#include "canopy/ebcan.h"
+#include "canopy/wbcan.h"
 #include "control/systm.h"
 #include "model/array.h"
 #include "model/capacities.h"
@@ -250,6 +253,11 @@ struct Model {
   PrecpSaved precpSaved;
   EbsnowSaved ebsnowSaved;
   SoluteSaved soluteSaved;
+  CanopySaved canopySaved;
+  LeaftSaved leaftSaved;
+  CantkSaved cantkSaved;
+  EbcanSaved ebcanSaved;
+  WbcanSaved wbcanSaved;
 };
 
 }  // namespace talm

@@ -168,6 +168,8 @@ OutputInputs outputInputs(const Model& m) {
   in.ZERO = m.roughness.ZERO;
   in.ZM = m.roughness.ZM;
   in.HFLUX1 = m.turbulence.HFLUX1;
+  in.HNC = m.ebcanSaved.HNC;
+  in.XLENC = m.wbcanSaved.XLENC;
   return in;
 }
 

@@ -33,8 +33,8 @@ struct OutputInputs {
 // NSPLST, WINDSUB, TEMPSUB, TSURFACE), model.radiation profiles, model.sums (TOTFLO, ROOTXT,
 // TOTLAT, EVAP1, MELT) and model.clock.DTIME. Changes no model state except those three sums on
 // the first call.
-// The inputs of the step as the atmospheric transfer and the roughness of the step left them;
-// the heat the lowest canopy node passes to the surface beneath stays 0 without a canopy.
+// The inputs of the step as the atmospheric transfer, the roughness of the step and the canopy
+// balances left them.
 OutputInputs outputInputs(const Model& model);
 
 void OUTPUT(Model& model, OutputSaved& saved, const OutputInputs& in, Streams& io, int NOTALL,

@@ -1,6 +1,7 @@
 // Short-wave balance: solar geometry gives the direct and diffuse radiation at the top; the
-// snowpack reflects and absorbs by depth, the residue intercepts, and the soil surface takes
-// what reaches it less what its wetness-dependent albedo reflects.
+// canopy scatters and absorbs by layer and species, the snowpack reflects and absorbs by depth,
+// the residue intercepts, and the soil surface takes what reaches it less what its
+// wetness-dependent albedo reflects.
 #include "radiation/swrbal.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "radiation/solar.h"
 #include "radiation/swrcan.h"
 #include "radiation/swrsno.h"
+#include "radiation/transc.h"
 #include "radiation/transr.h"
 
 namespace talm {
@@ -18,9 +20,10 @@ constexpr float NIGHTANGLE = 0.785f;  // sun angle used for the residue state at
 }
 
 void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& can,
-            const Snow& snow, const Residue& res, float DIRRES, const Soil& soil,
-            const Site& site, const Driving& day, float SUNHOR, const Clock& clock,
-            const SWRCOE& SW, const SPPROP& SP, const CONSTN& CN) {
+            const Plants& P, const CanopyStructure& CS, const Snow& snow, const Residue& res,
+            float DIRRES, const Soil& soil, const Site& site, const Driving& day, float SUNHOR,
+            const Clock& clock, const SWRCOE& SW, const SPPROP& SP, const CONSTN& CN) {
+  const int NPLANT = can.NPLANT;
   const int NC = can.NC;
   const int NSP = snow.NSP;
   const int NR = res.NR;
@@ -30,8 +33,13 @@ void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& ca
         SW);
   R.SWDOWN(1) = S.DIRECT + S.DIFFUS;
 
-  // 2. Night: nothing is absorbed; the residue state is kept for the long-wave exchange.
+  // 2. Night: nothing is absorbed; the diffuse canopy state and the residue state are kept
+  //    for the long-wave exchange.
   if (S.DIRECT + S.DIFFUS <= 0.0f) {
+    for (int I = 1; I <= NC; ++I) {
+      for (int J = 1; J <= NPLANT + 1; ++J) R.SWCAN(J, I) = 0.0f;
+    }
+    if (NC > 0) TRANSC(NPLANT, NC, P, CS, 0.0f, 0.0f, T);
     for (int I = 1; I <= NC + 1; ++I) {
       R.SWDOWN(I) = 0.0f;
       R.SWUP(I) = 0.0f;
@@ -54,7 +62,18 @@ void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& ca
     SNOALB(S, snow, SP, SW, CN);
   }
 
-  // 3.3 The canopy transfer, once built, carries the radiation down to this point.
+  // 3.3 Canopy: together with a residue on bare ground, otherwise alone over the snow or soil.
+  if (NC > 0) {
+    if (NSP == 0 && NR > 0) {
+      SWRCAN(NPLANT, NC, NSP, NR, R, T, S.DIRECT, S.DIFFUS, S.SUNSLP, S.ALTITU, S.ALBSOI,
+             S.ALBSOI, P, CS, res, DIRRES, SW);
+    } else {
+      S.ALBNXT = NSP > 0 ? S.ALBSNO : S.ALBSOI;
+      S.ALBNXTDIR = NSP > 0 ? S.ALBSNODIR : S.ALBSOI;
+      SWRCAN(NPLANT, NC, NSP, 0, R, T, S.DIRECT, S.DIFFUS, S.SUNSLP, S.ALTITU, S.ALBNXT,
+             S.ALBNXTDIR, P, CS, res, DIRRES, SW);
+    }
+  }
 
   // 3.4 Snowpack.
   if (NSP > 0) {
@@ -64,7 +83,8 @@ void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& ca
 
   // 3.5 Residue alone over the soil; under snow it receives only diffuse radiation.
   if (NR > 0 && (NSP > 0 || NC == 0)) {
-    SWRCAN(NSP, NR, R, T, S.DIRECT, S.DIFFUS, S.SUNSLP, S.ALBSOI, S.ALBSOI, res, DIRRES, SW);
+    SWRCAN(NPLANT, 0, NSP, NR, R, T, S.DIRECT, S.DIFFUS, S.SUNSLP, S.ALTITU, S.ALBSOI,
+           S.ALBSOI, P, CS, res, DIRRES, SW);
   }
 
   // 3.6 Soil surface. Under snow lying directly on the soil, what the soil would reflect has

@@ -20,7 +20,10 @@ void ENHANC(int I, float& EN, const Array1<float, MXSOIL>& VLC, const SLPARM& SL
   const float CLAY = SL.CLAY(I) > CLAYMIN ? SL.CLAY(I) : CLAYMIN;
   const float EN3 = (1.0f + 2.6f / std::sqrt(CLAY)) * THETAS;
   // 2. Transition term.
-  float EXPON = -std::pow(EN3 * VLC(I) / THETAS, EN5);
+  // EN5 is 4: the fourth power by two squarings, which costs far less than a general power.
+  static_assert(EN5 == 4.0f);
+  const float X = EN3 * VLC(I) / THETAS;
+  float EXPON = -(X * X) * (X * X);
   EXPON = EXPON > -50.0f ? std::exp(EXPON) : 0.0f;
   // 3. Factor.
   EN = EN1 + EN2 * VLC(I) / THETAS - (EN1 - EN4) * EXPON;

@@ -33,7 +33,8 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
     const float TMP = TS(I) + TKELVIN;
     const float TRATIO = TMP / TKELVIN;
     float DV = CN.VDIFF * PRATIO * TRATIO * TRATIO;
-    DV = DV * SL.VAPCOF(I) * std::pow(VAC, SL.VAPEXP(I));
+    // The exponent is 1 unless a site says otherwise; a general power costs far more.
+    DV = DV * SL.VAPCOF(I) * (SL.VAPEXP(I) == 1.0f ? VAC : std::pow(VAC, SL.VAPEXP(I)));
     float EN = 0.0f;
     ENHANC(I, EN, VLC, SL);
     float S = 0.0f;

@@ -231,7 +231,7 @@ struct Column {
     DIRRES = -std::log(1.0f - 0.7f) / (0.04f * 40.0f) / 10.0f;
   }
   void run(float sunhor) {
-    SWRBAL(R, T, S, can, snow, res, DIRRES, soil, site, day, sunhor, clock, SWRCOE{}, SPPROP{},
+    SWRBAL(R, T, S, can, Plants{}, CanopyStructure{}, snow, res, DIRRES, soil, site, day, sunhor, clock, SWRCOE{}, SPPROP{},
            CONSTN{});
   }
   float absorbed() const {

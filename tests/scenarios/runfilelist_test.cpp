@@ -89,20 +89,6 @@ TEST(ProgramOnRunFileList, CompleteListReadsTheSiteFile) {
   EXPECT_TRUE(dir.exists("soiltemp.out"));
 }
 
-TEST(ProgramOnRunFileList, SiteWithMaterialsNotBuiltYetIsRefusedByName) {
-  TempDir dir;
-  dir.write("TALMMOD.FOF", LIST);
-  writeInputs(dir);
-  const std::string fixtures = std::string(TALM_SOURCE_DIR) + "/tests/input/fixtures/";
-  for (const auto& [from, to] : {std::pair{"v3full.inp", "site.inp"}, std::pair{"v3full.tmp", "temperature.inp"},
-                                 std::pair{"v3full.moi", "moisture.inp"}})
-    std::filesystem::copy_file(fixtures + from, dir.path() / to, std::filesystem::copy_options::overwrite_existing);
-  const auto run = runTalm(dir);
-  EXPECT_EQ(run.status, 1);
-  for (const char* what : {"the plant canopy"})
-    EXPECT_NE(run.screen.find(what), std::string::npos) << what << "\n" << run.screen;
-}
-
 TEST(ProgramOnRunFileList, EmptySiteFileStopsWithAReadFailure) {
   TempDir dir;
   dir.write("TALMMOD.FOF", LIST);

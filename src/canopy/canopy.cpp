@@ -1,0 +1,445 @@
+// Canopy layering: the plants standing above the snow are cut into horizontal layers, either
+// of about equal leaf area or at the depths the site file gives, and each species' leaf area,
+// biomass and leaf conductance is shared among the layers it reaches, spread evenly over its
+// height. Layers that appear take the state of the layer above them.
+#include "canopy/canopy.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "properties/canhum.h"
+#include "properties/vslope.h"
+#include "textio/runstop.h"
+
+namespace talm {
+
+namespace {
+
+constexpr int MAINOUT = 21;        // main output file
+constexpr float TOPMATCH = 1.0e-4f;  // tolerance of a species top matching a layer top (m)
+
+// Air of the hour: vapour density at humidity HUMID and temperature TA (kg/m3).
+float airVapour(float TA, float HUMID, const CONSTN& CN) {
+  float slope = 0.0f, SATV = 0.0f;
+  VSLOPE(slope, SATV, TA, CN);
+  return HUMID * SATV;
+}
+
+// Dead material in equilibrium with the humidity HUMID at TC (kg/kg).
+float deadWater(float HUMID, float TC, const Plants& P, const CONSTN& CN) {
+  float HUM = HUMID, DHDW = 0.0f, W = 0.0f;
+  CANHUM(2, HUM, DHDW, W, TC, P.CANMA, P.CANMB, CN);
+  return W;
+}
+
+// A plant must stand below the weather measurements, or the wind profile above it is undefined.
+void refuseTallPlants(const Canopy& can, const Plants& P, const Site& site, Streams& io) {
+  for (int J = 1; J <= can.NPLANT; ++J) {
+    if (P.PLTHGT(J) < site.HEIGHT) continue;
+    const char* layout =
+        "/,' *** PLANT #',I1,' IS',F8.3,' M TALL: AT OR ABOVE THE HEIGHT OF THE',/,"
+        "' *** WEATHER MEASUREMENTS (',F8.3,' M). PLANTS MUST STAY BELOW IT.'";
+    const Values values{J, P.PLTHGT(J), site.HEIGHT};
+    io.write(SCREEN, layout, values);
+    if (io.isOpen(MAINOUT)) io.write(MAINOUT, layout, values);
+    throw Abort{};
+  }
+}
+
+// A new layer NEW takes the end-of-step state of layer FROM.
+void copyLayerState(Canopy& can, int NEW, int FROM) {
+  can.TCDT(NEW) = can.TCDT(FROM);
+  can.VAPCDT(NEW) = can.VAPCDT(FROM);
+  can.WCANDT(NEW) = can.WCANDT(FROM);
+  for (int J = 1; J <= can.NPLANT; ++J) can.TLCDT(J, NEW) = can.TLCDT(J, FROM);
+}
+
+// The shares of every species in the layer from height LYRBTM to LYRTOP above the snow, of
+// thickness DZ: each species' leaf area and biomass are spread evenly over its height PLANTZ.
+void shareLayer(int LAYER, float LYRTOP, float LYRBTM, float DZ, CanopyStructure& CS,
+                const CanopySaved& S, const Plants& P, int NPLANT) {
+  for (int J = 1; J <= NPLANT; ++J) {
+    const float Z = CS.PLANTZ(J);
+    float FACTOR = 0.0f;
+    if (Z > 0.0f && Z > LYRBTM) FACTOR = Z >= LYRTOP ? DZ / Z : (Z - LYRBTM) / Z;
+    CS.CANLAI(J, LAYER) = CS.TOTLAI(J) * FACTOR;
+    CS.DRYCAN(J, LAYER) = S.PLANTW(J) * FACTOR;
+    CS.RLEAF(J, LAYER) = (P.ITYPE(J) == 0 || FACTOR * CS.TOTLAI(J) == 0.0f)
+                             ? 0.0f
+                             : CS.CANLAI(J, LAYER) / CS.TOTLAI(J) * P.RLEAF0(J);
+  }
+}
+
+// Nearest whole number of layers of 0.5 leaf area, 1 .. MXCAN.
+int layersFor(float LAI) {
+  const long n = std::lround(LAI / 0.5f);
+  return static_cast<int>(n < 1 ? 1 : (n > MXCAN ? MXCAN : n));
+}
+
+// Automatic layers of equal leaf area, built from the bottom (the snow surface or the ground)
+// upward; a species whose top lies inside a layer stops adding to the leaf-area density there.
+void CANLAY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX, const Plants& P,
+            Streams& io) {
+  const int NPLANT = can.NPLANT;
+  const int OLDNC = can.NC;
+
+  // 1. Leaf area above the snow, of the whole plants, and the leaf-area density. A species
+  //    without leaves or height, or buried by the snow, is skipped in the height order.
+  int NZEROS = 0;
+  float TMPLAI = 0.0f, TMXLAI = 0.0f, LAISUM = 0.0f;
+  for (int J = 1; J <= NPLANT; ++J) {
+    if (P.PLTHGT(J) * P.PLTLAI(J) <= 0.0f) {
+      ++NZEROS;
+      CS.TOTLAI(J) = 0.0f;
+      continue;
+    }
+    TMXLAI += P.PLTLAI(J);
+    if (CS.PLANTZ(J) > 0.0f && CS.TOTLAI(J) > 0.0f) {
+      TMPLAI += CS.TOTLAI(J);
+      LAISUM += CS.TOTLAI(J) / CS.PLANTZ(J);
+    } else {
+      ++NZEROS;
+    }
+  }
+
+  // 2. Number of layers.
+  const int NC = layersFor(TMPLAI);
+  can.NC = NC;
+  NCMAX = layersFor(TMXLAI);
+
+  // 3. Leaf area per layer and the canopy top.
+  const float A = TMPLAI / static_cast<float>(NC);
+  const float ZTOP = CS.PLANTZ(CS.HTORDR(NPLANT));
+  can.ZC(NC + 1) = ZTOP;
+  int HTINDX = NZEROS + 1;
+  float LYRTOP = 0.0f, LAILYR = 0.0f, LYRTOT = 0.0f;
+  // The tallest species is never passed below the top layer; the test on HTINDX keeps
+  // rounding from stepping past it.
+  auto species = [&]() { return CS.HTORDR(HTINDX); };
+  auto needed = [&](int LAYER) {
+    return LAYER == 1 ? ZTOP - LYRTOP : (A - LAILYR) / LAISUM;
+  };
+
+  // 4. Layers from the lowest up.
+  for (int LAYER = NC; LAYER >= 1; --LAYER) {
+    // 4.1 Thickness still needed for the layer's leaf area.
+    float DZMAX = needed(LAYER);
+    // 4.2 Species whose tops lie inside the layer: the part below each top is taken in.
+    while (LAYER > 1 && HTINDX < NPLANT && LYRTOP + DZMAX > CS.PLANTZ(species())) {
+      const int p = species();
+      LYRTOT += CS.PLANTZ(p) - LYRTOP;
+      LAILYR += (CS.PLANTZ(p) - LYRTOP) / DZMAX * (A - LAILYR);
+      LAISUM -= CS.TOTLAI(p) / CS.PLANTZ(p);
+      LYRTOP = CS.PLANTZ(p);
+      ++HTINDX;
+      DZMAX = needed(LAYER);
+    }
+    // 4.3 The layer's extent.
+    LYRTOP += DZMAX;
+    const float DZ = LYRTOT + DZMAX;
+    const float LYRBTM = LYRTOP - DZ;
+    // 4.4 Shares of every species.
+    shareLayer(LAYER, LYRTOP, LYRBTM, DZ, CS, S, P, NPLANT);
+    // 4.5 A layer that did not exist before.
+    if (LAYER > OLDNC) copyLayerState(can, LAYER, OLDNC);
+    // 4.6 Node depth: the top of the canopy, or the layer's middle.
+    can.ZC(LAYER) = LAYER == 1 ? 0.0f : ZTOP - (LYRTOP - DZ / 2.0f);
+    // 4.7 A species ending at this layer top stops adding density above it.
+    if (LAYER == 1) break;
+    if (HTINDX < NPLANT && CS.PLANTZ(species()) - TOPMATCH <= LYRTOP) {
+      LAISUM -= CS.TOTLAI(species()) / CS.PLANTZ(species());
+      ++HTINDX;
+    }
+    LYRTOT = 0.0f;
+    LAILYR = 0.0f;
+  }
+
+  // 5. The layers must reach the canopy top.
+  if (std::fabs(ZTOP - LYRTOP) > TOPMATCH) {
+    io.writeFree(SCREEN, {std::string("ERROR MATCHING TOP OF CANOPY")});
+    io.writeFree(SCREEN, {std::string("  LYRTOP =  "), LYRTOP});
+  }
+}
+
+// The layer depths of the site file fitted to the current plants: layers above the tallest
+// plant are left out, the top node moves to the top of the tallest plant, and the layers at
+// or below the snow surface are cut off.
+void CANLAYZC(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX, const Plants& P) {
+  const int NPLANT = can.NPLANT;
+  const int MZC = S.MZC;
+  const int OLDNC = can.NC;
+
+  // 2. Layers below the lowest node above the snow, and layers above the tallest plant.
+  int NC = MZC;
+  int NCSNOW = MZC - 1;
+  for (int I = 1; I <= MZC; ++I) {
+    if (S.ZZC(MZC + 1) - S.ZZC(I) > S.SNODEPTH) NCSNOW = MZC - I;
+    if (S.ZMID(I) > S.PLTHMAX) NC = MZC - I;
+  }
+
+  // 3. Layers left out at the top; the layers of the unburied plants; those above the snow.
+  //    When the tallest plant ends in a layer whose node is buried, one layer remains.
+  const int NMISS = MZC - NC;
+  NCMAX = NC;
+  NC = NC - NCSNOW < 1 ? 1 : NC - NCSNOW;
+  can.NC = NC;
+
+  // 4. The top node at the top of the tallest plant; heights above the snow from there.
+  const float DELTA = S.PLTHMAX - (S.ZZC(MZC + 1) - S.ZZC(NMISS + 1));
+  const float PLTZMAX = S.PLTHMAX - S.SNODEPTH;
+  float LYRTOP = PLTZMAX;
+  can.ZC(1) = 0.0f;
+
+  // 5. Layers from the top down.
+  for (int I = 1; I <= NC; ++I) {
+    // 5.1 The next node at its given height.
+    can.ZC(I + 1) = S.ZZC(I + NMISS + 1) - S.ZZC(NMISS + 1) + DELTA;
+    // 5.2 Thickness; the lowest layer ends at the snow surface (or the ground).
+    float DZ = 0.0f;
+    if (I == NC) {
+      if (NC == 1) {
+        DZ = PLTZMAX;
+      } else {
+        DZ = (can.ZC(NC) - can.ZC(NC - 1)) / 2.0f + can.ZC(NC + 1) - can.ZC(NC);
+        if (DZ > LYRTOP) {
+          DZ = LYRTOP;
+          const float ZLOW = S.ZMID(NC + NMISS);  // lower boundary of this given layer
+          if (S.SNODEPTH > ZLOW) {
+            const float DELSNO = S.SNODEPTH - ZLOW;
+            can.ZC(NC) = can.ZC(NC) - (can.ZC(NC) - (can.ZC(NC) + can.ZC(NC - 1)) / 2.0f) *
+                                          DELSNO / (can.ZC(NC + 1) - can.ZC(NC));
+          }
+        }
+      }
+      can.ZC(NC + 1) = PLTZMAX;
+    } else if (I == 1) {
+      DZ = (can.ZC(2) - can.ZC(1)) / 2.0f;
+    } else {
+      DZ = (can.ZC(I + 1) - can.ZC(I - 1)) / 2.0f;
+    }
+    // 5.3 - 5.4 The layer's extent and the shares of every species.
+    const float LYRBTM = LYRTOP - DZ > 0.0f ? LYRTOP - DZ : 0.0f;
+    shareLayer(I, LYRTOP, LYRBTM, DZ, CS, S, P, NPLANT);
+    // 5.5 Next layer; a layer that did not exist before.
+    LYRTOP = LYRBTM;
+    if (I > OLDNC) copyLayerState(can, I, OLDNC);
+  }
+}
+
+// Given layers (MZCINP > 0): a layer whose node the snow buries is left out, and the lowest
+// layer above the snow is cut to the snow surface, its node moved up within it.
+void buryGivenLayers(Canopy& can, CanopyStructure& CS, CanopySaved& S, int M) {
+  const int NPLANT = can.NPLANT;
+  const float H = S.ZZC(M + 1);
+  for (int I = M; I >= 1; --I) {
+    // 9.1 A node at or below the snow surface.
+    if (H - S.ZZC(I) <= S.SNODEPTH) continue;
+    float FACTOR = 1.0f;
+    if (I < M && H - S.ZZC(I + 1) > S.SNODEPTH) {
+      // 9.2 A whole layer.
+      can.ZC(I) = S.ZZC(I);
+    } else {
+      // 9.3 The lowest layer above the snow.
+      const int NC = I;
+      can.NC = NC;
+      can.ZC(NC + 1) = H - S.SNODEPTH;
+      float DZ = 0.0f;
+      if (NC == 1) {
+        can.ZC(1) = 0.0f;
+        DZ = can.ZC(2);
+      } else {
+        const float ZMID1 = (S.ZZC(NC) + S.ZZC(NC - 1)) / 2.0f;
+        const float ZMID2 = (S.ZZC(NC + 1) + S.ZZC(NC)) / 2.0f;
+        if (can.ZC(NC + 1) > ZMID2) {
+          can.ZC(NC) = S.ZZC(NC);
+        } else {
+          can.ZC(NC) = S.ZZC(NC) - (ZMID2 - can.ZC(NC + 1)) * (S.ZZC(NC) - ZMID1) /
+                                       (ZMID2 - S.ZZC(NC));
+        }
+        DZ = (S.ZZC(NC) - S.ZZC(NC - 1)) / 2.0f + can.ZC(NC + 1) - S.ZZC(NC);
+      }
+      FACTOR = DZ / S.DZCAN(NC);
+      if (FACTOR > 1.0f) FACTOR = 1.0f;
+    }
+    // 9.4 The layer's leaf area and biomass.
+    for (int J = 1; J <= NPLANT; ++J) {
+      CS.CANLAI(J, I) = S.CCANLAI(J, I) * FACTOR;
+      CS.DRYCAN(J, I) = S.DDRYCAN(J, I) * FACTOR;
+    }
+  }
+}
+
+}  // namespace
+
+void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
+            Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, Snow& snow, int NSPLST,
+            int INITAL, float TA, float HUMID, const Plants& P, const Site& site,
+            const CONSTN& CN, Streams& io) {
+  const int NPLANT = can.NPLANT;
+  const int MZCINP = P.MZCINP;
+  const int NSP = snow.NSP;
+  refuseTallPlants(can, P, site, io);
+
+  // 1. First call: the first layer from the air of the hour; the given layers kept.
+  if (INITAL == 0) {
+    if (MZCINP <= 0) can.NC = 1;
+    S.NCLAST = 1;
+    can.TCDT(1) = TA;
+    can.VAPCDT(1) = airVapour(TA, HUMID, CN);
+    for (int J = 1; J <= NPLANT; ++J) {
+      can.TLCDT(J, 1) = can.TCDT(1);
+      can.PCANDT(J) = 0.0f;
+    }
+    if (can.WCANDT(1) <= 0.0f) can.WCANDT(1) = deadWater(HUMID, can.TCDT(1), P, CN);
+    if (MZCINP != 0) {
+      const int M = std::abs(MZCINP);
+      S.MZC = M;
+      for (int I = 1; I <= M; ++I) {
+        S.ZZC(I) = can.ZC(I);
+        if (I == 1) {
+          S.DZCAN(I) = M > 1 ? (can.ZC(2) - can.ZC(1)) / 2.0f : can.ZC(2) - can.ZC(1);
+        } else if (I == M) {
+          S.DZCAN(I) = (can.ZC(M) - can.ZC(M - 1)) / 2.0f + can.ZC(M + 1) - can.ZC(M);
+        } else {
+          S.DZCAN(I) = (can.ZC(I + 1) - can.ZC(I - 1)) / 2.0f;
+        }
+        if (MZCINP > 0) {
+          for (int J = 1; J <= NPLANT; ++J) {
+            S.CCANLAI(J, I) = CS.CANLAI(J, I);
+            S.DDRYCAN(J, I) = CS.DRYCAN(J, I);
+          }
+        }
+      }
+      S.ZZC(M + 1) = can.ZC(M + 1);
+      // Heights of the lower layer boundaries, for fitting the given depths to the plants.
+      for (int I = 1; I <= M; ++I) S.ZMID(I) = S.ZZC(M + 1) - (S.ZZC(I + 1) + S.ZZC(I)) / 2.0f;
+      S.ZMID(M) = 0.0f;
+    }
+  } else {
+    S.NCLAST = can.NC;
+  }
+
+  // 2. Snow depth.
+  S.SNODEPTH = NSP > 0 ? snow.ZSP(NSP + 1) : 0.0f;
+
+  // 3. Leaf area of the whole plants; a canopy stands when a plant with leaves rises above
+  //    the snow.
+  bool standing = false;
+  S.PLTHMAX = 0.0f;
+  for (int J = 1; J <= NPLANT; ++J) {
+    CS.TOTLAI(J) = P.PLTLAI(J);
+    if (P.PLTLAI(J) > 0.0f && P.PLTHGT(J) > S.PLTHMAX) {
+      S.PLTHMAX = P.PLTHGT(J);
+      if (NSP <= 0 || P.PLTHGT(J) > S.SNODEPTH) standing = true;
+    }
+  }
+
+  if (!standing) {
+    // 4. No canopy.
+    can.NC = 0;
+  } else {
+    // 5. A canopy appearing starts from the air of the hour.
+    if (S.NCLAST == 0) {
+      can.NC = 1;
+      can.TC(1) = can.TCDT(1) = TA;
+      for (int J = 1; J <= NPLANT; ++J) can.TLCDT(J, 1) = can.TCDT(1);
+      VAPC(1) = can.VAPCDT(1) = airVapour(TA, HUMID, CN);
+      can.WCANDT(1) = NSPLST > 0 ? P.WCMAX : deadWater(HUMID, TA, P, CN);
+      WCAN(1) = can.WCANDT(1);
+    }
+
+    // 6. Species in order of increasing height; those without leaves or height first.
+    Array1<float, MXPLNT> TMP{};
+    for (int J = 1; J <= NPLANT; ++J)
+      TMP(J) = P.PLTHGT(J) * P.PLTLAI(J) <= 0.0f ? 0.0f : P.PLTHGT(J);
+    for (int HTINDX = 1; HTINDX <= NPLANT; ++HTINDX) {
+      int lowest = 1;
+      for (int J = 2; J <= NPLANT; ++J)
+        if (TMP(J) < TMP(lowest)) lowest = J;
+      CS.HTORDR(HTINDX) = lowest;
+      TMP(lowest) = 9999.0f;
+    }
+
+    if (MZCINP <= 0) {
+      // 7. Each species' height, biomass and leaf area above the snow, in proportion to its
+      //    height above the snow; then the layers.
+      for (int J = 1; J <= NPLANT; ++J) {
+        const float Z = P.PLTHGT(J) - S.SNODEPTH;
+        if (NSP > 0 && Z <= 0.0f) {
+          CS.PLANTZ(J) = 0.0f;
+          S.PLANTW(J) = 0.0f;
+          CS.TOTLAI(J) = 0.0f;
+        } else if (NSP > 0) {
+          CS.PLANTZ(J) = Z;
+          S.PLANTW(J) = P.PLTWGT(J) * Z / P.PLTHGT(J);
+          CS.TOTLAI(J) = P.PLTLAI(J) * Z / P.PLTHGT(J);
+        } else {
+          CS.PLANTZ(J) = P.PLTHGT(J);
+          S.PLANTW(J) = P.PLTWGT(J);
+          CS.TOTLAI(J) = P.PLTHGT(J) > 0.0f ? P.PLTLAI(J) : 0.0f;
+        }
+      }
+      if (MZCINP == 0)
+        CANLAY(can, CS, S, NCMAX, P, io);
+      else
+        CANLAYZC(can, CS, S, NCMAX, P);
+    } else {
+      // 8. Given layers.
+      const int M = MZCINP;
+      NCMAX = M;
+      if (NSP > 0) {
+        // 9. Burial of the lower layers.
+        buryGivenLayers(can, CS, S, M);
+        for (int J = 1; J <= NPLANT; ++J) {
+          const float Z = P.PLTHGT(J) - S.SNODEPTH;
+          CS.PLANTZ(J) = Z > 0.0f ? Z : 0.0f;
+          CS.TOTLAI(J) = 0.0f;
+          S.PLANTW(J) = 0.0f;
+          for (int I = 1; I <= can.NC; ++I) {
+            CS.TOTLAI(J) += CS.CANLAI(J, I);
+            S.PLANTW(J) += CS.DRYCAN(J, I);
+          }
+        }
+      } else {
+        // 10. Every given layer with its given leaf area and biomass.
+        can.NC = M;
+        for (int J = 1; J <= NPLANT; ++J) {
+          CS.PLANTZ(J) = P.PLTHGT(J);
+          S.PLANTW(J) = P.PLTWGT(J);
+          CS.TOTLAI(J) = P.PLTLAI(J);
+          for (int I = 1; I <= M; ++I) {
+            CS.CANLAI(J, I) = S.CCANLAI(J, I);
+            CS.DRYCAN(J, I) = S.DDRYCAN(J, I);
+          }
+        }
+        for (int I = 1; I <= M + 1; ++I) can.ZC(I) = S.ZZC(I);
+      }
+      // New layers take the state of the layer above them.
+      for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
+        can.TCDT(I) = can.TCDT(I - 1);
+        can.VAPCDT(I) = can.VAPCDT(I - 1);
+        for (int J = 1; J <= NPLANT; ++J) can.TLCDT(J, I) = can.TLCDT(J, I - 1);
+      }
+    }
+
+    // 11. New layers: dead material wet after snow, begin values equal to end values.
+    for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
+      can.WCANDT(I) = NSPLST > 0 ? P.WCMAX : can.WCANDT(I - 1);
+      WCAN(I) = can.WCANDT(I);
+      can.TC(I) = can.TCDT(I);
+      VAPC(I) = can.VAPCDT(I);
+      for (int J = 1; J <= NPLANT; ++J) can.TLC(J, I) = can.TLCDT(J, I);
+    }
+  }
+
+  // 12. Water on leaves that no longer exist: dropped, except that the water of a species
+  //     the snow has buried entirely goes into the pack as ice of the top node.
+  for (int J = 1; J <= NPLANT; ++J) {
+    if (P.PLTLAI(J) > 0.0f && CS.TOTLAI(J) > 0.0f) continue;
+    if (P.PLTLAI(J) > 0.0f && NSP > 0 && can.PCANDT(J) > 0.0f && snow.DZSP(1) > 0.0f)
+      snow.RHOSP(1) += can.PCANDT(J) * CN.RHOL / snow.DZSP(1);
+    can.PCANDT(J) = 0.0f;
+  }
+}
+
+}  // namespace talm

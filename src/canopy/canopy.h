@@ -1,0 +1,40 @@
+// Canopy structure of the step: whether a canopy stands above the snow, how many layers it has,
+// where they lie and how much leaf area, biomass and leaf conductance of each species falls
+// into each layer, with the lower canopy buried by snow; new layers get their first state.
+#pragma once
+
+#include "model/array.h"
+#include "model/capacities.h"
+#include "model/constants.h"
+#include "model/model.h"
+#include "model/plants.h"
+#include "canopy/canopystate.h"
+#include "textio/streams.h"
+
+namespace talm {
+
+
+// Once at the start of every step (NSPLST = 0; INITAL = 0 on the first step of the run only)
+// and again at the end of a step in which there is snow or was snow before the precipitation
+// (NSPLST = snow nodes before it, the begin-of-step copies can.BVAPC, can.BWCAN passed as VAPC,
+// WCAN). Not called when there are no plants (then NC = NCMAX = 0).
+// Layering by P.MZCINP: 0 automatic layers of about equal leaf area from the plants' heights
+// and leaf areas; > 0 the layers of the site file (can.ZC, CS.CANLAI, CS.DRYCAN on the first
+// call), fixed but for burial; < 0 the layer depths of the site file fitted to the plants of
+// the plant growth data. Reads can.NPLANT, the plants P (ITYPE, PLTHGT, PLTWGT, PLTLAI,
+// RLEAF0, WCMAX, CANMA, CANMB), snow.NSP and snow.ZSP(NSP+1) (the pack depth), TA (C) and
+// HUMID (fraction) of the hour.
+// Sets can.NC (0 when no plant with leaves reaches above the snow), NCMAX (layers of the
+// unburied plants), can.ZC(1 .. NC+1), CS.HTORDR, PLANTZ, TOTLAI, CANLAI, DRYCAN and (modes
+// <= 0) RLEAF; new layers (and the first layer of a canopy that appears) get TC/TCDT, VAPC/
+// VAPCDT, WCAN/WCANDT and TLC/TLCDT. Intercepted water can.PCANDT(J) is dropped for species
+// without leaves, and put into the snow (as ice of the top node, its thickness unchanged) for
+// a species with leaves that the snow buries entirely while a canopy stands.
+// A plant height at or above the measurement height site.HEIGHT is refused: message to the
+// screen and the main output file, then Abort.
+void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
+            Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, Snow& snow, int NSPLST,
+            int INITAL, float TA, float HUMID, const Plants& P, const Site& site,
+            const CONSTN& CN, Streams& io);
+
+}  // namespace talm

@@ -1,0 +1,135 @@
+// Turbulent transfer in the canopy: the diffusivity sigma_w^2 T_L follows five height zones
+// scaled by the effective canopy height; each segment's resistance is the integral of
+// dz / K(z) over its zones, with the stability of the segment from its bulk Richardson number.
+#include "canopy/cantk.h"
+
+#include <cmath>
+
+namespace talm {
+
+namespace {
+
+// Ratio sigma_w / u* and the length of the Lagrangian time scale at a height.
+struct Profile {
+  float SIG = 0.0f;
+  float TL = 0.0f;
+};
+
+}  // namespace
+
+void CANTK(int ITER, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
+           const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
+           const CONSTN& CN, CantkSaved& SV) {
+  const float HCEFF = RG.ZERO / 0.77f;
+  const float VK = CN.VONKRM;
+  // Zone values at height Z above the surface beneath; DEEPEST limits the zones looked at.
+  auto zone = [&](float Z, int DEEPEST) {
+    const float H = Z + RG.ZHSUB;
+    const float ZZ = H / HCEFF;
+    Profile P;
+    if (H > 2.3f * HCEFF) {
+      P.SIG = 1.0f;
+      P.TL = VK * (Z + RG.ZH - RG.ZERO);
+    } else if (H > 1.5f * HCEFF) {
+      P.SIG = 1.1f + 0.15f * (ZZ - 1.5f) / 0.8f;
+      P.TL = 0.4f * HCEFF;
+    } else if (H > 0.8f * HCEFF || DEEPEST <= 3) {
+      P.SIG = 0.664f + 0.436f * (ZZ - 0.8f) / 0.7f;
+      P.TL = 0.4f * HCEFF;
+    } else if (H > 0.25f * HCEFF) {
+      P.SIG = 0.2f * std::exp(1.5f * ZZ);
+      P.TL = 0.4f * HCEFF;
+    } else {
+      P.SIG = 0.2f * std::exp(1.5f * ZZ);
+      P.TL = 1.6f * H;
+    }
+    return P;
+  };
+
+  // 1. Values at the top node.
+  float BTM = ZC(NC + 1);
+  Profile P2 = zone(BTM, 3);
+  float USTAR1 = TB.USTAR;
+
+  for (int I = 1; I <= NC; ++I) {
+    // 2.1 Stability of the segment. Without wind shear the segment takes the limit of its
+    // Richardson number: neutral when isothermal, otherwise the bound of its stability.
+    const float DTC = TC(I) - TC(I + 1);
+    const float DU = TB.WINDC(I) - TB.WINDC(I + 1);
+    float STABL = 0.0f;
+    if (DU * DU > 0.0f) {
+      const float RI = CN.G * DTC * (ZC(I + 1) - ZC(I)) / (TC(I) + TKELVIN) / (DU * DU);
+      STABL = RI <= 0.0f ? RI : std::fmin(RI, 0.175f) / (1.0f - 5.0f * std::fmin(RI, 0.175f));
+    } else if (DTC != 0.0f) {
+      STABL = DTC > 0.0f ? 1.0f : -2.0f;
+    }
+    STABL = std::fmax(-2.0f, std::fmin(STABL, 1.0f));
+    float PHIW = 0.0f, PHIH = 0.0f;
+    if (STABL >= 0.0f) {
+      PHIW = 1.0f + 0.2f * STABL;
+      PHIH = 1.0f + 5.0f * STABL;
+    } else {
+      PHIW = std::pow(1.0f - 3.0f * STABL, 0.33f);
+      PHIH = 1.0f / std::sqrt(1.0f - 16.0f * STABL);
+    }
+
+    // 2.2 The lowest segment scales with the wind at the lowest node.
+    if (I == NC) {
+      if (ITER <= 1) SV.ZMLOG = std::log((ZC(NC + 1) - ZC(NC) + RG.ZMSUB - RG.ZERSUB) / RG.ZMSUB);
+      USTAR1 = TB.WINDC(NC) * VK / SV.ZMLOG;
+    }
+
+    // 2.3, 2.4 Pieces of the segment from TOP down to BTM.
+    float TOP = BTM;
+    Profile P1 = P2;
+    BTM = ZC(NC + 1) - ZC(I + 1);
+    float RESIST = 0.0f;
+    auto piece = [&](float ZTOP, float ZBTM, const Profile& A, const Profile& B) {
+      if (ZTOP == ZBTM) return;
+      const float SIGMA = (A.SIG + B.SIG) * USTAR1 * PHIW / 2.0f;
+      const float TL = (A.TL + B.TL) / USTAR1 / PHIH / (PHIW * PHIW) / 2.0f;
+      RESIST += (ZTOP - ZBTM) / (SIGMA * SIGMA * TL);
+    };
+    const float B23 = 2.3f * HCEFF - RG.ZHSUB;
+    if (BTM > B23) {
+      // 2.5 Entirely above the canopy's roughness sublayer.
+      P2 = zone(BTM, 5);
+      piece(TOP, BTM, P1, P2);
+    } else {
+      // 2.6 Through the zones downward, always from the boundary 2.3 HCEFF.
+      Profile PB{1.0f, VK * (B23 + RG.ZH - RG.ZERO)};
+      RESIST += (TOP - B23) / ((P1.TL + PB.TL) * USTAR1 / PHIH / 2.0f);
+      TOP = B23;
+      P1 = Profile{1.25f, 0.4f * HCEFF};
+      const float BOUND[3] = {1.5f * HCEFF - RG.ZHSUB, 0.8f * HCEFF - RG.ZHSUB,
+                              0.25f * HCEFF - RG.ZHSUB};
+      const float SIGB[3] = {1.1f, 0.664f, 0.29f};
+      bool DONE = false;
+      for (int Z = 0; Z < 3 && !DONE; ++Z) {
+        if (BTM > BOUND[Z]) {
+          P2 = zone(BTM, 5);
+          piece(TOP, BTM, P1, P2);
+          DONE = true;
+        } else {
+          P2 = Profile{SIGB[Z], 0.4f * HCEFF};
+          piece(TOP, BOUND[Z], P1, P2);
+          TOP = BOUND[Z];
+          P1 = P2;
+        }
+      }
+      if (!DONE) {
+        P2 = zone(BTM, 5);
+        piece(TOP, BTM, P1, P2);
+      }
+    }
+
+    // 2.7 Conductance; still-air conduction is the floor, also for a segment without
+    // turbulence (no wind) or whose resistance sum is not positive.
+    const float FLOOR = CN.TKA / (ZC(I + 1) - ZC(I));
+    const float TKCAN = CN.RHOA * CN.CA / RESIST;
+    CON(I) = (USTAR1 > 0.0f && RESIST > 0.0f && std::isfinite(RESIST)) ? std::fmax(TKCAN, FLOOR)
+                                                                        : FLOOR;
+  }
+}
+
+}  // namespace talm

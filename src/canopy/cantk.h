@@ -1,0 +1,28 @@
+// Turbulent heat conductance between neighbouring canopy air nodes and from the lowest node to
+// the surface beneath, from the profiles of vertical wind variance and Lagrangian time scale
+// in and above a canopy, corrected for the stability of each segment.
+#pragma once
+
+#include "atmosphere/atstab.h"
+#include "control/systm.h"
+#include "model/array.h"
+#include "model/capacities.h"
+#include "model/constants.h"
+
+namespace talm {
+
+// What CANTK keeps between calls.
+struct CantkSaved {
+  float ZMLOG = 0.0f;  // ln of the wind profile between the lowest node and the surface (-)
+};
+
+// CON(I), I = 1 .. NC: heat conductance (W/m2/K) between canopy node I and node I+1; CON(NC)
+// joins the lowest node to the surface beneath. TC is the current end-of-step canopy air
+// temperature (TCDT, entry NC+1 the surface beneath), ZC the node depths (ZC(NC+1) the canopy
+// height). Reads RG.ZERO, ZH, ZMSUB, ZHSUB, ZERSUB, TB.USTAR, TB.WINDC (1 .. NC+1).
+// With ITER <= 1 refreshes SV.ZMLOG. Never below the conduction of still air TKA / distance.
+void CANTK(int ITER, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
+           const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
+           const CONSTN& CN, CantkSaved& SV);
+
+}  // namespace talm

@@ -1,0 +1,13 @@
+// Standing dead plant material of a species: the water content of the dead material of its
+// layers, which follows the humidity of the air, and its temperature.
+#pragma once
+
+#include "canopy/leaftwork.h"
+
+namespace talm {
+
+// Dead plant material of species J (ITYPE 0): water content of the layers' dead material and
+// temperature; adds to W.SUMET.
+void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J);
+
+}  // namespace talm

@@ -1,0 +1,79 @@
+// Canopy air energy rows: heat stored in the air of each layer, turbulent exchange between the
+// layers and with the surface beneath (time-weighted towards the surface only), and the heat
+// the leaves give to the air, whose temperature follows the air through DTLDTC.
+#include "canopy/ebcan.h"
+
+#include "model/model.h"
+#include "properties/vslope.h"
+
+namespace talm {
+
+float canopyNodeThickness(const Array1<float, MXCAN + 1>& ZC, int J, int NC) {
+  if (NC == 1) return ZC(2) - ZC(1);
+  if (J == 1) return (ZC(2) - ZC(1)) / 2.0f;
+  if (J == NC) return (ZC(NC) - ZC(NC - 1)) / 2.0f + ZC(NC + 1) - ZC(NC);
+  return (ZC(J + 1) - ZC(J - 1)) / 2.0f;
+}
+
+void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
+           CantkSaved& TK, EbcanSaved& SV, Systems& SYS) {
+  const int NC = CAN.NC;
+  const TimeWeights& TW = E.SC.W;
+  const CONSTN& CN = E.CN;
+
+  // 1, 2. Heat from the leaves; conductances between the nodes.
+  LEAFT(E, CAN, LEAF, SV.TRNSP, SV.XTRACT, SV.LY);
+  CANTK(E.SC.ITER, NC, SV.CON, CAN.TCDT, CAN.ZC, E.RG, E.TB, CN, TK);
+
+  // 3. Rows of the canopy nodes.
+  const float RC = CN.RHOA * CN.CA / TW.DT;
+  float FLUXNC = 0.0f;
+  for (int J = 1; J <= NC; ++J) {
+    const int K = N + J - 1;
+    const float CONUP = J > 1 ? SV.CON(J - 1) : 0.0f;
+    const float CON = SV.CON(J);
+    const float DZ = canopyNodeThickness(CAN.ZC, J, NC);
+    const float FLUX = J < NC ? CON * (CAN.TCDT(J) - CAN.TCDT(J + 1))
+                              : CON * (TW.WDT * (CAN.TCDT(NC) - CAN.TCDT(NC + 1)) +
+                                       TW.WT * (CAN.TCDT(NC) - CAN.TC(NC + 1)));
+    if (J == NC) FLUXNC = FLUX;
+    const float RESID = -(CAN.TCDT(J) - CAN.TC(J)) * RC * DZ +
+                        (J > 1 ? CONUP * (CAN.TCDT(J - 1) - CAN.TCDT(J)) : 0.0f) - FLUX +
+                        SV.LY.HEATC(J);
+    SYS.A1(K + 1) += CON;
+    SYS.B1(K) += -RC * DZ - (1.0f - SV.LY.DTLDTC(J)) * SV.LY.DHEATC(J) - CONUP - CON;
+    SYS.C1(K) += J < NC ? CON : TW.WDT * CON;
+    if (J == 1)
+      SYS.D1(K) += RESID;
+    else
+      SYS.D1(K) = RESID;
+  }
+
+  // 4. The surface node.
+  N = N + NC;
+
+  // 5. Its coupling to the lowest canopy node.
+  const float CONNC = SV.CON(NC);
+  if (NSP > 0 || NR == 0) {
+    const float CONV = CONNC / (CN.RHOA * CN.CA);
+    const float QVCAN = CONV * (TW.WT * (CAN.VAPCDT(NC) - CAN.VAPC(NC + 1)) +
+                                TW.WDT * (CAN.VAPCDT(NC) - CAN.VAPCDT(NC + 1)));
+    float SLPNC = 0.0f, SATV = 0.0f, SLPNC1 = 0.0f, SATV1 = 0.0f;
+    VSLOPE(SLPNC, SATV, CAN.TC(NC), CN);
+    VSLOPE(SLPNC1, SATV1, CAN.TC(NC + 1), CN);
+    const float HUMNC = CAN.VAPCDT(NC) / SATV;
+    const float HUMNC1 = CAN.VAPCDT(NC + 1) / SATV1;
+    const float L = NSP > 0 ? CN.LS : CN.LV;
+    SYS.A1(N) += CONV * L * SLPNC * HUMNC;
+    SYS.B1(N) += -TW.WDT * (CONV * L * SLPNC1 * HUMNC1 + CONNC);
+    SYS.D1(N) = L * QVCAN + FLUXNC;
+  } else {
+    SYS.B1(N) += -TW.WDT * CONNC;
+    SYS.D1(N) = FLUXNC;
+  }
+
+  // 6.
+  SV.HNC = FLUXNC;
+}
+
+}  // namespace talm

@@ -1,0 +1,41 @@
+// Energy balance of the canopy air: one node per layer, storing heat, exchanging it by
+// turbulence with the nodes above and below and with the surface beneath, and receiving the
+// heat of the leaves; also the coupling of the surface beneath to the lowest canopy node.
+#pragma once
+
+#include "canopy/cantk.h"
+#include "canopy/leaft.h"
+
+namespace talm {
+
+struct Systems;  // model/model.h
+
+// Working values of the energy balance, kept for the caller and the output.
+struct EbcanSaved {
+  LeafLayers LY;                         // layer results of the energy balance's leaf solution
+  Array1<float, MXPLNT + 1> TRNSP{};     // scratch transpiration of that call (kg/m2/s)
+  Array1<float, MXSOIL> XTRACT{};        // scratch root extraction of that call (kg/m2/s)
+  Array1<float, MXCAN> CON{};            // heat conductances of CANTK (W/m2/K)
+  float HNC = 0.0f;  // sensible heat from the lowest canopy node to the surface beneath (W/m2)
+};
+
+// One call per Newton iteration when CAN.NC > 0, after the long-wave operations and the
+// exchange with the air above (which has added its terms to B1(1) and assigned D1(1)), and
+// before the energy balance of the material beneath. On entry N is the row of canopy node 1.
+// The caller has set CAN.TC(NC+1), TCDT(NC+1), VAPC(NC+1), VAPCDT(NC+1) to the top of the
+// material beneath (snow, residue or soil surface); NSP and NR say which it is.
+// Calls LEAFT (updating CAN.TLCDT, WCANDT, PCANDT and LEAF; its transpiration and extraction go
+// to SV's scratch arrays) and CANTK.
+// Canopy rows r = N .. N+NC-1: adds to B1, C1, D1 of row N; assigns D1 of rows N+1 .. N+NC-1 and
+// adds their A1, B1, C1 (which the long-wave operation cleared); A1 of row N+NC.
+// Surface row N+NC: adds to A1 and B1, assigns D1 (the sensible heat and, without residue or
+// under snow, the latent heat of the vapour from the lowest canopy node).
+// Sets SV. On return N = N + NC, the row of the surface beneath.
+void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
+           CantkSaved& TK, EbcanSaved& SV, Systems& SYS);
+
+// Thickness of canopy node J of NC (m): half the distance between its neighbours, the lowest
+// node reaching down to the surface beneath.
+float canopyNodeThickness(const Array1<float, MXCAN + 1>& ZC, int J, int NC);
+
+}  // namespace talm

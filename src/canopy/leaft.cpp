@@ -1,0 +1,159 @@
+// Leaf solution of the canopy: for each species the branch that fits it (dead material, leaves
+// that do not transpire or hold water, transpiring leaves) gives leaf temperatures and water
+// loss; the layer sums are the heat and vapour sources of the canopy air and their derivatives.
+#include "canopy/leaft.h"
+
+#include <cmath>
+
+#include "canopy/deadcan.h"
+#include "canopy/leaftwork.h"
+#include "canopy/transp.h"
+#include "canopy/wetleaf.h"
+#include "properties/vslope.h"
+
+namespace talm {
+
+float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
+                         const LeafWork& W, int J, int I) {
+  const float CS = leafCS(E, J, I);
+  const float GH = leafGH(E, SV, J, I);
+  const float TLW = E.LWS.TLCLWR(J, I);
+  const float A1L = W.A1LWR(J, I);
+  return TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - W.AVGTMP(I)) * GH + leafQ(E, J, I)) /
+                   (CS + GH + A1L);
+}
+
+void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, float TC,
+              float VAPDEF, const Plants& PL, const CONSTN& CN) {
+  // 1. Reduction by light, temperature and vapour deficit (model 2).
+  float FSTOM = 1.0f;
+  if (PL.ISTOMATE == 2) {
+    const float S1 = PL.STOMATE(J, 1), S2 = PL.STOMATE(J, 2), S3 = PL.STOMATE(J, 3);
+    const float S4 = PL.STOMATE(J, 4), S5 = PL.STOMATE(J, 5), S6 = PL.STOMATE(J, 6);
+    const float S10 = PL.STOMATE(J, 10);
+    float FSOLAR = 1.0f;
+    if (SWDOWN + S1 > 0.0f && SWDOWN < 1000.0f)
+      FSOLAR = (S1 + 1000.0f) * SWDOWN / ((SWDOWN + S1) * 1000.0f);
+    // Darkness would close the stomata completely; they keep the least opening of the
+    // temperature factor, so that the resistance stays finite.
+    if (FSOLAR < 0.0001f) FSOLAR = 0.0001f;
+    float FTEMP = 0.0001f;
+    if (TC > S2 && TC < S3)
+      FTEMP = (TC - S2) * std::pow(S3 - TC, S10) / ((S4 - S2) * std::pow(S3 - S4, S10));
+    float VDEFKPA = (TC + TKELVIN) * CN.UGAS * VAPDEF / WMOLAR / 1000.0f;
+    if (VDEFKPA < 0.0f) VDEFKPA = 0.0f;
+    const float FVPD = (1.0f - S5) * std::pow(S6, VDEFKPA) + S5;
+    FSTOM = FSOLAR * FTEMP * FVPD;
+  }
+  // 2, 3. Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
+  const float RATIO = PLEAF / PL.PLEAF0(J);
+  if (RATIO > 0.0f) {
+    RSTOM = PL.RSTOM0(J) * (1.0f + std::pow(RATIO, PL.RSTEXP(J))) / FSTOM;
+    DRSDPLF = PL.RSTOM0(J) * PL.RSTEXP(J) * std::pow(RATIO, PL.RSTEXP(J) - 1.0f) / PL.PLEAF0(J) /
+              FSTOM;
+  } else {
+    RSTOM = PL.RSTOM0(J) / FSTOM;
+    DRSDPLF = 0.0f;
+  }
+}
+
+void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
+           Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT, LeafLayers& LY) {
+  const int NC = CAN.NC;
+  const int NPLANT = CAN.NPLANT;
+  const TimeWeights& TW = E.SC.W;
+  const CONSTN& CN = E.CN;
+  LeafWork W;
+
+  // 1. Soil water potential seen by the roots; positive potentials count as 0.
+  for (int K = 1; K <= E.SOIL.NS; ++K) {
+    XTRACT(K) = 0.0f;
+    W.AVGMAT(K) = TW.WT * E.SOIL.MAT(K) + TW.WDT * E.SOIL.MATDT(K);
+    if (W.AVGMAT(K) > 0.0f) W.AVGMAT(K) = 0.0f;
+  }
+  TRNSP(NPLANT + 1) = 0.0f;
+
+  // 2. Layer air, long-wave derivative of the leaves, boundary-layer resistances.
+  for (int I = 1; I <= NC; ++I) {
+    W.AVGTMP(I) = CAN.TCDT(I);
+    W.AVGVAP(I) = CAN.VAPCDT(I);
+    if (E.PL.ISTOMATE == 2) {
+      float S = 0.0f, SATV = 0.0f;
+      VSLOPE(S, SATV, W.AVGTMP(I), CN);
+      W.AVGDEF(I) = SATV - W.AVGVAP(I);
+    }
+    LY.HEATC(I) = 0.0f;
+    LY.DHEATC(I) = 0.0f;
+    LY.ETLYR(I) = 0.0f;
+    LY.DETLYR(I) = 0.0f;
+    LY.DTLDTC(I) = 0.0f;
+    const float DIFTOT = E.TR.DIFKL(NPLANT + 1, I);
+    W.DRYDEAD(I) = 0.0f;
+    for (int J = 1; J <= NPLANT; ++J) {
+      // A layer that intercepts no long-wave has no long-wave derivative.
+      const float TK = E.LWS.TLCLWR(J, I) + TKELVIN;
+      W.A1LWR(J, I) = DIFTOT > 0.0f ? 8.0f * (1.0f - E.TR.TDIFFC(I)) * E.TR.DIFKL(J, I) / DIFTOT *
+                                          E.LW.EMITC * E.LW.STEFAN * TK * TK * TK
+                                    : 0.0f;
+      if (E.PL.ITYPE(J) == 0) W.DRYDEAD(I) += E.CS.DRYCAN(J, I);
+      if (E.SC.ITER == 1) {
+        const float TERM = std::sqrt(E.PL.DCHAR(J) / E.TB.WINDC(I)) * CN.PRESUR / CN.UGAS /
+                           (CAN.TCDT(I) + TKELVIN);
+        SV.RHCAN(J, I) = 7.4f * TERM;
+        SV.RVCAN(J, I) = 6.8f * TERM;
+        SV.INIT(J) = 1;
+        // Dead material starts the step without evaporation of its own, so that a layer's
+        // pool of dead material is first moved by the species that solves first.
+        if (E.PL.ITYPE(J) == 0) SV.ETCAN(J, I) = 0.0f;
+      }
+    }
+  }
+
+  // 3. Each species by its branch.
+  for (int J = 1; J <= NPLANT; ++J) {
+    W.SUMET = 0.0f;
+    W.SUMEV = 0.0f;
+    W.FRACTN = 1.0f;
+    for (int I = 1; I <= NC; ++I) {
+      W.PEVAP(I) = 0.0f;
+      W.RSTOM(I) = 0.0f;
+      W.HUMID(I) = 0.0f;
+      W.VTSLOP(I) = 0.0f;
+    }
+    if (E.CS.TOTLAI(J) == 0.0f) {
+      TRNSP(J) = 0.0f;
+      continue;
+    }
+    if (E.PL.ITYPE(J) == 0) {
+      DEADCAN(E, CAN, SV, W, J);
+      SV.INIT(J) = 2;
+    } else {
+      CAN.PCANDT(J) = 0.0f;
+      if (E.RG.IEVAP(J) == 0 || CAN.PCAN(J) > 0.0f) WETLEAF(E, CAN, SV, W, J);
+      if (CAN.PCANDT(J) <= 0.0f && E.RG.IEVAP(J) != 0) TRANSP(E, CAN, SV, W, J, TRNSP, XTRACT);
+    }
+
+    // 4. Results of the species. The leaf temperature follows the air through the leaf's
+    // energy balance: dTL/dTA = GH / (GH + dE/dT terms).
+    TRNSP(J) = W.FRACTN * W.SUMET + W.SUMEV;
+    for (int I = 1; I <= NC; ++I) {
+      const float L = E.CS.CANLAI(J, I);
+      if (L <= 0.0f) continue;
+      const float GH = leafGH(E, SV, J, I);
+      const float R = W.RSTOM(I) + SV.RVCAN(J, I);
+      LY.HEATC(I) += (CAN.TLCDT(J, I) - W.AVGTMP(I)) * GH;
+      LY.ETLYR(I) += W.FRACTN * SV.ETCAN(J, I) + W.PEVAP(I);
+      LY.DHEATC(I) += GH;
+      LY.DETLYR(I) += L / R;
+      LY.DTLDTC(I) += CN.LV * W.HUMID(I) * W.VTSLOP(I) * L / R;
+    }
+  }
+
+  // 5. Layer derivative of the leaf temperatures; a layer without leaves follows its air.
+  for (int I = 1; I <= NC; ++I) {
+    const float DEN = LY.DHEATC(I) + LY.DTLDTC(I);
+    LY.DTLDTC(I) = DEN > 0.0f ? LY.DHEATC(I) / DEN : 1.0f;
+  }
+}
+
+}  // namespace talm

@@ -1,0 +1,46 @@
+// Working values of one call of the leaf solution, shared by its branches: the transpiring
+// plant, dead plant material, and living leaves that do not transpire (dry or wet).
+#pragma once
+
+#include "canopy/leaft.h"
+#include "model/model.h"
+
+namespace talm {
+
+struct LeafWork {
+  Array1<float, MXSOIL> AVGMAT{};  // soil water potential, time-weighted, at most 0 (m)
+  Array1<float, MXCAN> AVGTMP{};   // air temperature of the layer (C)
+  Array1<float, MXCAN> AVGVAP{};   // air vapour density of the layer (kg/m3)
+  Array1<float, MXCAN> AVGDEF{};   // vapour density deficit of the layer's air (kg/m3)
+  Array1<float, MXCAN> DRYDEAD{};  // dry mass of all dead material in the layer (kg/m2)
+  Array2<float, MXPLNT, MXCAN> A1LWR{};  // long-wave derivative of the leaves (W/m2/K)
+  // Left by the branch of the current species, per layer:
+  Array1<float, MXCAN> PEVAP{};   // evaporation of intercepted water (kg/m2/s)
+  Array1<float, MXCAN> RSTOM{};   // stomatal resistance (s/m)
+  Array1<float, MXCAN> HUMID{};   // relative humidity at the evaporating surface (-)
+  Array1<float, MXCAN> VTSLOP{};  // slope of the saturated vapour density at the leaf (kg/m3/K)
+  Array1<float, MXCAN> PLEAF{};   // leaf water potential (m)
+  // Per species:
+  float SUMET = 0.0f;   // transpiration, or evaporation from dead material (kg/m2/s)
+  float SUMEV = 0.0f;   // evaporation of intercepted water (kg/m2/s)
+  float FRACTN = 1.0f;  // fraction of the step during which the species transpires (-)
+};
+
+// Leaf conductance for heat GH (W/m2/K), heat storage CS (W/m2/K) and absorbed radiation Q
+// (W/m2) of species J in layer I.
+inline float leafGH(const CanopyEnvironment& E, const LeaftSaved& SV, int J, int I) {
+  return E.CS.CANLAI(J, I) * E.CN.RHOA * E.CN.CA / SV.RHCAN(J, I);
+}
+inline float leafCS(const CanopyEnvironment& E, int J, int I) {
+  return E.CS.DRYCAN(J, I) * E.CN.CR / E.SC.W.DT;
+}
+inline float leafQ(const CanopyEnvironment& E, int J, int I) {
+  return E.RAD.SWCAN(J, I) + E.RAD.LWCAN(J, I);
+}
+
+// Temperature of leaves that lose no water: their energy balance of storage, exchange with the
+// air, linearised long-wave and absorbed radiation closes.
+float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
+                         const LeafWork& W, int J, int I);
+
+}  // namespace talm

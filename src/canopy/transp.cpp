@@ -1,0 +1,271 @@
+// Transpiration of a living species: water flows from every rooted soil node wetter than the
+// xylem into the xylem, from the xylem to the leaves of each layer, and through the stomata to
+// the layer's air. A whole-plant estimate starts a Newton solution of the leaf potential and
+// temperature of every layer together with the xylem potential.
+#include "canopy/transp.h"
+
+#include <cmath>
+
+#include "properties/vslope.h"
+
+namespace talm {
+
+namespace {
+
+constexpr int MXEST = 20;        // whole-plant Newton steps beyond the first two
+constexpr int MXPASS = 20;       // passes of the full solution
+constexpr float TOLEST = 0.01f;  // relative change of the whole-plant leaf potential (-)
+constexpr float TOLTMP = 0.01f;  // leaf temperature correction that ends the passes (C)
+constexpr float RSHUT = 1.0e20f; // stomatal resistance of shut stomata (s/m)
+
+// Root sums over the rooted nodes not drier than the xylem: RSOIL = sum RROOT x AVGMAT and
+// SRROOT = sum RROOT (kg/m2/s per m); IROOT = 1 when some rooted node is drier than the xylem.
+struct RootSums {
+  float RSOIL = 0.0f;
+  float SRROOT = 0.0f;
+  int IROOT = 0;
+};
+
+bool rooted(const CanopyEnvironment& E, int J, int K) {
+  return E.CS.ROOTDN(J, K) > 0.0f && E.CS.RROOT(J, K) > 0.0f;
+}
+
+RootSums rootSums(const CanopyEnvironment& E, const LeafWork& W, int J, float PXYLEM) {
+  RootSums R;
+  for (int K = 1; K <= E.SOIL.NS; ++K) {
+    if (!rooted(E, J, K)) continue;
+    if (W.AVGMAT(K) < PXYLEM) {
+      R.IROOT = 1;
+    } else {
+      R.RSOIL += E.CS.RROOT(J, K) * W.AVGMAT(K);
+      R.SRROOT += E.CS.RROOT(J, K);
+    }
+  }
+  return R;
+}
+
+// Shut stomata: no water is lost and the leaves take their dry temperature.
+void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J) {
+  W.SUMET = 0.0f;
+  for (int I = 1; I <= CAN.NC; ++I) {
+    if (E.CS.CANLAI(J, I) <= 0.0f) continue;
+    W.HUMID(I) = 0.0f;
+    W.RSTOM(I) = RSHUT;
+    SV.ETCAN(J, I) = 0.0f;
+    CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, W, J, I);
+  }
+}
+
+}  // namespace
+
+void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J,
+            Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
+  const CONSTN& CN = E.CN;
+  const Plants& PL = E.PL;
+  const CanopyStructure& CS = E.CS;
+  const int NC = CAN.NC;
+  const int NS = E.SOIL.NS;
+  const float TOTLAI = CS.TOTLAI(J);
+  float& PXYLEM = SV.PXYLEM(J);
+
+  // T1. The driest rooted node MIN and the node MAX of largest potential per root conductance.
+  int MIN = 0, MAX = 0;
+  for (int K = 1; K <= NS; ++K) {
+    if (!rooted(E, J, K)) continue;
+    if (MIN == 0) {
+      MIN = MAX = K;
+      continue;
+    }
+    if (W.AVGMAT(K) < W.AVGMAT(MIN)) MIN = K;
+    if (W.AVGMAT(K) / CS.RROOT(J, K) > W.AVGMAT(MAX) / CS.RROOT(J, MAX)) MAX = K;
+  }
+  if (MIN == 0) {
+    // A plant without roots cannot draw water: its stomata stay shut.
+    shut(E, CAN, SV, W, J);
+    SV.INIT(J) = 1;
+    return;
+  }
+
+  // T2. Whole-plant vapour deficit and harmonic mean vapour resistance.
+  float VAPDEF = 0.0f, RVAVG = 0.0f;
+  for (int I = 1; I <= NC; ++I) {
+    const float L = CS.CANLAI(J, I);
+    if (L <= 0.0f) continue;
+    if (W.FRACTN > 0.999f) W.PEVAP(I) = 0.0f;
+    W.HUMID(I) = 1.0f;
+    float SATV = 0.0f;
+    VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+    VAPDEF += (SATV - W.AVGVAP(I)) * L;
+    RVAVG += L / SV.RVCAN(J, I);
+  }
+  VAPDEF = VAPDEF / TOTLAI;
+  if (VAPDEF < 0.0f) VAPDEF = 0.0f;
+  RVAVG = TOTLAI / RVAVG;
+
+  // T3. Whole-plant estimate, unless a solution of an earlier call still draws water.
+  RootSums R;
+  bool STORED = false;
+  while (true) {
+    if (SV.INIT(J) == 1) PXYLEM = 2.0f * W.AVGMAT(MAX);
+    R = rootSums(E, W, J, PXYLEM);
+    if (SV.INIT(J) < 2) break;
+    W.SUMET = R.RSOIL - PXYLEM * R.SRROOT;
+    if (W.SUMET * R.SRROOT > 0.0f) {
+      STORED = true;
+      break;
+    }
+    SV.INIT(J) = 1;
+  }
+  if (!STORED) {
+    float SOIMAT = 0.0f, RESIST = 0.0f;
+    auto plantResistance = [&]() {
+      if (R.SRROOT == 0.0f) {
+        R.RSOIL = CS.RROOT(J, MAX) * W.AVGMAT(MAX);
+        R.SRROOT = CS.RROOT(J, MAX);
+      }
+      SOIMAT = R.RSOIL / R.SRROOT;
+      RESIST = 1.0f / PL.RLEAF0(J) + 1.0f / R.SRROOT;
+    };
+    plantResistance();
+    // T3.5 Start: shut when the resistance at the xylem potential would exceed 1E20 s/m.
+    float PLEAF1 = PXYLEM;
+    if (PLEAF1 / PL.PLEAF0(J) > 40.0f) {
+      const float RSLOG =
+          std::log10(PL.RSTOM0(J)) + PL.RSTEXP(J) * std::log10(PLEAF1 / PL.PLEAF0(J));
+      if (RSLOG > 20.0f) {
+        shut(E, CAN, SV, W, J);
+        return;
+      }
+    }
+    float RSTOM1 = 0.0f, DRSDPLF = 0.0f;
+    STOMATES(J, RSTOM1, DRSDPLF, PLEAF1, E.RAD.SWDOWN(1), W.AVGTMP(1), W.AVGDEF(1), PL, CN);
+    W.SUMET = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
+    PLEAF1 = SOIMAT - W.SUMET * RESIST / 2.0f;
+    // T3.6, T3.7 Newton steps on the whole-plant leaf potential.
+    for (int ITER0 = 0;; ++ITER0) {
+      STOMATES(J, RSTOM1, DRSDPLF, PLEAF1, E.RAD.SWDOWN(1), W.AVGTMP(1), W.AVGDEF(1), PL, CN);
+      const float EP = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
+      const float ERROR = (SOIMAT - PLEAF1) / RESIST - EP;
+      const float DERIV = EP * DRSDPLF / (RSTOM1 + RVAVG) - 1.0f / RESIST;
+      const float DELTA = ERROR / DERIV;
+      const float ANEG = (PLEAF1 - DELTA - PL.PLEAF0(J)) * (PLEAF1 - PL.PLEAF0(J));
+      PLEAF1 = ANEG < 0.0f ? PLEAF1 - DELTA / 2.0f : PLEAF1 - DELTA;
+      W.SUMET = (SOIMAT - PLEAF1) / RESIST;
+      PXYLEM = (R.RSOIL - W.SUMET) / R.SRROOT;
+      const float COMPAR = std::fabs(PLEAF1) >= 1.0f ? PLEAF1 : 1.0f;
+      if (ITER0 > MXEST || std::fabs(DELTA / COMPAR) <= TOLEST) break;
+      if (W.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
+        R = rootSums(E, W, J, PXYLEM);
+        plantResistance();
+      }
+    }
+    // T3.8 The estimate spread over the layers by leaf area.
+    for (int I = 1; I <= NC; ++I) SV.ETCAN(J, I) = CS.CANLAI(J, I) * W.SUMET / TOTLAI;
+    SV.INIT(J) = 2;
+  }
+
+  // T4. Full solution: leaf potential and temperature of each layer, and the xylem potential.
+  Array1<float, MXCAN> F1{}, F2{}, DF1DP{}, DF1DT{}, DF1DX{}, DF2DP{}, DF2DT{}, DF2DX{}, DF3DP{};
+  for (int I = 1; I <= NC; ++I) {
+    if (CS.CANLAI(J, I) <= 0.0f) continue;
+    W.PLEAF(I) = PXYLEM - SV.ETCAN(J, I) / CS.RLEAF(J, I);
+    DF1DX(I) = -CS.RLEAF(J, I);
+    DF2DT(I) = -leafCS(E, J, I) - W.A1LWR(J, I) - leafGH(E, SV, J, I);
+  }
+  for (int PASS = 1; PASS <= MXPASS; ++PASS) {
+    int IFLAG = 0;
+    W.SUMET = 0.0f;
+    float DF3DX = 0.0f;
+    for (int I = 1; I <= NC; ++I) {
+      const float L = CS.CANLAI(J, I);
+      if (L <= 0.0f) continue;
+      const float RLEAF = CS.RLEAF(J, I);
+      float SATV = 0.0f, DRSDPLF = 0.0f;
+      VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+      STOMATES(J, W.RSTOM(I), DRSDPLF, W.PLEAF(I), E.RAD.SWDOWN(I), W.AVGTMP(I), W.AVGDEF(I),
+               PL, CN);
+      const float RT = W.RSTOM(I) + SV.RVCAN(J, I);
+      F1(I) = (SATV - W.AVGVAP(I)) * L / RT;
+      if (F1(I) >= 0.0f) {
+        SV.ETCAN(J, I) = (PXYLEM - W.PLEAF(I)) * RLEAF;
+        W.SUMET += SV.ETCAN(J, I);
+        DF1DP(I) = RLEAF - F1(I) * DRSDPLF / RT;
+        DF1DT(I) = L * W.VTSLOP(I) / RT;
+        DF2DP(I) = CN.LV * RLEAF;
+        DF2DX(I) = -DF2DP(I);
+        DF3DP(I) = RLEAF;
+        DF3DX -= RLEAF;
+        F1(I) -= SV.ETCAN(J, I);
+      } else {
+        // The layer's air is saturated at the leaf temperature: no water leaves it.
+        W.VTSLOP(I) = 0.0f;
+        SV.ETCAN(J, I) = 0.0f;
+        DF1DP(I) = RLEAF;
+        DF1DT(I) = DF2DP(I) = DF2DX(I) = DF3DP(I) = 0.0f;
+        F1(I) = 0.0f;
+        W.PLEAF(I) = PXYLEM;
+      }
+      const float TL = CAN.TLCDT(J, I);
+      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - W.AVGTMP(I)) * leafGH(E, SV, J, I) -
+              (TL - E.LWS.TLCLWR(J, I)) * W.A1LWR(J, I) - CN.LV * SV.ETCAN(J, I) + leafQ(E, J, I);
+    }
+    // T4.3 Water balance of the plant.
+    float F3 = R.RSOIL - PXYLEM * R.SRROOT - W.SUMET;
+    DF3DX -= R.SRROOT;
+    float CC3 = DF3DX;
+    if (W.SUMET <= 0.0f) {
+      shut(E, CAN, SV, W, J);
+      SV.INIT(J) = 1;
+      return;
+    }
+    // T4.5 - T4.7 Elimination by layers, the xylem correction, back substitution.
+    Array1<float, MXCAN> AA1{}, CC1{};
+    for (int I = 1; I <= NC; ++I) {
+      if (CS.CANLAI(J, I) <= 0.0f) continue;
+      const float r = DF1DT(I) / DF2DT(I);
+      AA1(I) = DF1DP(I) - r * DF2DP(I);
+      CC1(I) = DF1DX(I) - r * DF2DX(I);
+      F1(I) -= r * F2(I);
+      CC3 -= DF3DP(I) / AA1(I) * CC1(I);
+      F3 -= DF3DP(I) / AA1(I) * F1(I);
+    }
+    const float DX = F3 / CC3;
+    PXYLEM -= DX;
+    for (int I = 1; I <= NC; ++I) {
+      if (CS.CANLAI(J, I) <= 0.0f) continue;
+      const float DP = (F1(I) - CC1(I) * DX) / AA1(I);
+      const float DTLC = (F2(I) - DF2DP(I) * DP - DF2DX(I) * DX) / DF2DT(I);
+      W.PLEAF(I) -= DP;
+      if (W.PLEAF(I) > PXYLEM + 1.0e-5f) W.PLEAF(I) = (W.PLEAF(I) + DP + PXYLEM) / 2.0f;
+      CAN.TLCDT(J, I) -= DTLC;
+      if (std::fabs(DTLC) > TOLTMP) ++IFLAG;
+    }
+    if (IFLAG == 0) break;
+  }
+
+  // T4.9 Root extraction. The xylem potential that delivers SUMET; the uptake of each node in
+  // proportion to its root conductance and its potential above the xylem, summing to SUMET.
+  if (R.SRROOT * W.SUMET == 0.0f) {
+    W.SUMET = 0.0f;
+    return;
+  }
+  PXYLEM = (R.RSOIL - W.SUMET) / R.SRROOT;
+  if (W.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
+    R = rootSums(E, W, J, PXYLEM);
+    PXYLEM = (R.RSOIL - W.SUMET) / R.SRROOT;
+  }
+  float UPTAKE = 0.0f;
+  for (int K = 1; K <= NS; ++K)
+    if (W.AVGMAT(K) > PXYLEM) UPTAKE += (W.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K);
+  if (UPTAKE > 0.0f) {
+    const float SCALE = W.FRACTN * W.SUMET / UPTAKE;
+    for (int K = 1; K <= NS; ++K)
+      if (W.AVGMAT(K) > PXYLEM) XTRACT(K) += (W.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K) * SCALE;
+  } else {
+    XTRACT(MAX) += W.FRACTN * W.SUMET;  // rounding left no node above the xylem
+  }
+  // T4.10
+  TRNSP(CAN.NPLANT + 1) += W.FRACTN * W.SUMET;
+}
+
+}  // namespace talm

@@ -1,0 +1,14 @@
+// Transpiration of a living species: soil, roots, xylem and leaves as one hydraulic system
+// with stomatal control, solved with the leaf energy balance of every layer.
+#pragma once
+
+#include "canopy/leaftwork.h"
+
+namespace talm {
+
+// Transpiration of species J during the fraction W.FRACTN of the step; adds to XTRACT and
+// TRNSP(NPLANT+1).
+void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J,
+            Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT);
+
+}  // namespace talm

@@ -1,0 +1,34 @@
+// Vapour balance of the canopy air: vapour stored in the air of each layer, exchanged by
+// turbulence between the layers and with the surface beneath, and given off by the plants.
+#pragma once
+
+#include "canopy/cantk.h"
+#include "canopy/leaft.h"
+
+namespace talm {
+
+struct Systems;  // model/model.h
+
+// Working values of the water balance, kept for the caller and the output.
+struct WbcanSaved {
+  LeafLayers LY;          // layer results of the water balance's leaf solution
+  Array1<float, MXCAN> CON{};  // vapour conductances (m/s)
+  float XLENC = 0.0f;     // latent heat from the lowest canopy node to the surface beneath (W/m2)
+};
+
+// One call per Newton iteration when CAN.NC > 0, first in the water assembly, after the energy
+// corrections of the iteration. On entry N = 1 and the exchange with the air above has put its
+// terms into B2(1), D2(1). The caller has set CAN.TCDT(NC+1), VAPC(NC+1), VAPCDT(NC+1) to the top
+// of the material beneath; NSP, NR and E.SOIL.ICESDT(1) say what it is.
+// Calls LEAFT, whose results stand: CAN.TLCDT, WCANDT, PCANDT, LEAF, FX.TRNSP(1 .. NPLANT+1),
+// FX.XTRACT(1 .. NS); then CANTK.
+// Canopy rows: adds to B2(N), D2(N), assigns C2(N); assigns A2, B2, C2, D2 of rows N+1 .. N+NC-1
+// and A2(N+NC). D2 is the node's net vapour gain (kg/m2/s).
+// Row N+NC beneath: under snow assigns A2 = B2 = D2 = 0 and C2(N+NC-1) = 0; over residue
+// assigns B2 and D2 (its unknown is the residue vapour density); over soil assigns A2, B2, D2 in
+// m/s of water with the unknown MATDT(1), and C2(N+NC-1) (both derivatives 0 over ice).
+// Sets FX.QVC(1 .. NC) (kg/m2/s, downward), SV.XLENC. On return N = N + NC.
+void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
+           CantkSaved& TK, WbcanSaved& SV, Fluxes& FX, Systems& SYS);
+
+}  // namespace talm
