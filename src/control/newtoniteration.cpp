@@ -464,7 +464,7 @@ void solveColumn(Model& m, Streams& io) {
   if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
     WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
-  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved);
+  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved, &m.ebsoilSaved);
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, false);
   TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
 

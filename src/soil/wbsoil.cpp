@@ -18,7 +18,8 @@
 namespace talm {
 
 void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
-            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV) {
+            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
+            const EbsoilSaved* BEGIN) {
   const int NS = S.NS;
   const TimeWeights& W = SC.W;
   const bool FIRST = SC.ITER == 1;
@@ -26,14 +27,22 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   // 1. Top of the column.
   if (N == 1) SYS.A2(1) = 0.0f;
 
-  // 2. Vapour fluxes.
-  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, SL, CN);
+  // 2. Vapour fluxes. The begin-of-step values are those the energy balance has just computed
+  // for the same state, when it is given.
+  if (FIRST && BEGIN) {
+    SV.QSVT = BEGIN->QSVT;
+    SV.HKT = BEGIN->HKT;
+    SV.CONT = BEGIN->CONHT;
+    SV.QSLT = BEGIN->QSLT;
+  } else if (FIRST) {
+    QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, SL, CN);
+  }
   QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, SL,
          CN);
   WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
 
   // 3. Liquid fluxes.
-  if (FIRST) {
+  if (FIRST && !BEGIN) {
     SOILHK(NS, SV.HKT, S.MAT, S.VIC, SL, CN);
     CONDUC(NS, S.ZS, SV.HKT, SV.CONT);
     QLSOIL(NS, S.ZS, SV.QSLT, SV.CONT, S.MAT);

@@ -7,6 +7,7 @@
 #include "model/constants.h"
 #include "model/site.h"
 #include "model/step.h"
+#include "soil/ebsoil.h"
 #include "soil/qvsoil.h"
 
 namespace talm {
@@ -46,7 +47,11 @@ struct WbsoilSaved {
 // the column gets the storage it would have just below air entry.
 // Sets FX.QSL (m/s), FX.QSV (kg/m2/s) for interfaces 1 .. NS-1, FX.SEEP (m/s) and FX.FLOLAT(1 ..
 // NS-1) (m/s). On return N = N + NS - 2, the last row.
+// BEGIN, when given, is the energy balance's saved state of the same sub-step: its begin-of-step
+// vapour and liquid fluxes and conductances are the same as this balance's and are taken from it
+// instead of being computed twice.
 void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
-            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV);
+            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
+            const EbsoilSaved* BEGIN = nullptr);
 
 }  // namespace talm
