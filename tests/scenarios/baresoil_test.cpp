@@ -18,6 +18,7 @@
 #include "input/input.h"
 #include "soil/nodethickness.h"
 #include "support/examplerun.h"
+#include "support/outputfile.h"
 #include "support/runprogram.h"
 
 namespace talm {
@@ -170,6 +171,21 @@ TEST(BareSoilProgram, CompletesNormally) {
   const auto run = talm::testing::runTalm(dir);
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_NE(run.screen.find("Normal completion"), std::string::npos);
+}
+
+TEST(BareSoilProgram, DailyWeatherCompletesWithAClosedWaterBalance) {
+  TempDir dir;
+  talm::testing::copyExample("bare-soil-daily", dir);
+  const auto run = talm::testing::runTalm(dir);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  const auto balance = talm::testing::numericRecords(dir.read("water.out"));
+  ASSERT_EQ(balance.size(), 31u);
+  double rain = 0.0;
+  for (const auto& r : balance) {
+    EXPECT_LT(std::fabs(r.back()), 0.1) << "day " << r[0];
+    rain += r[3];
+  }
+  EXPECT_GT(rain, 100.0);  // the month's rain arrived through the daily records
 }
 
 }  // namespace
