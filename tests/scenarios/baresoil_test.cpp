@@ -188,5 +188,17 @@ TEST(BareSoilProgram, DailyWeatherCompletesWithAClosedWaterBalance) {
   EXPECT_GT(rain, 100.0);  // the month's rain arrived through the daily records
 }
 
+TEST(BareSoilProgram, VersionTwoInputGivesTheSameSoilTemperatures) {
+  TempDir two, three;
+  talm::testing::copyExample("version2", two);
+  talm::testing::copyExample("bare-soil", three);
+  ASSERT_EQ(talm::testing::runTalm(two).status, 0);
+  ASSERT_EQ(talm::testing::runTalm(three).status, 0);
+  const auto a = talm::testing::numericRecords(two.read("soiltemp.out"));
+  const auto b = talm::testing::numericRecords(three.read("soiltemp.out"));
+  ASSERT_EQ(a.size(), 31u * 24u + 1u);
+  EXPECT_EQ(a, b);
+}
+
 }  // namespace
 }  // namespace talm
