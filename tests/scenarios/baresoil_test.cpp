@@ -5,19 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
-#include "control/gotalm.h"
-#include "control/iofiles.h"
-#include "input/cloudy.h"
-#include "input/dayinp.h"
-#include "input/input.h"
 #include "soil/nodethickness.h"
 #include "support/examplerun.h"
+#include "support/observedrun.h"
 #include "support/outputfile.h"
 #include "support/runprogram.h"
 
@@ -34,73 +27,47 @@ struct StepRecord {
   float storage, evaporation, drainage, precipitation, runoff, pond;  // m of water
 };
 
-// The program's own operations, with a record taken after every step.
-class RecordingColumn : public SimulationCore {
- public:
-  explicit RecordingColumn(Streams& io) : io_(io) {}
-  void INPUT(Model& m) override { talm::INPUT(m, io_); }
-  void DAYINP(Model& m, int INHOUR, int INITAL) override { talm::DAYINP(m, io_, INHOUR, INITAL); }
-  void CLOUDY(Model& m) override {
-    talm::CLOUDY(m.driving, m.site.ALATUD, m.clock.JULIAN, m.clock.NHRPDT, m.swrcoe.SOLCON);
-  }
-  void GOTALM(Model& m) override {
-    talm::GOTALM(m, io_);
-    const Soil& s = m.soil;
-    const StepSums& t = m.sums;
-    StepRecord r{m.clock.JULIAN, m.clock.HOUR, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int I = 1; I <= s.NS; ++I) r.TS.push_back(s.TSDT(I));
-    r.absorbed = t.TSWSOI + t.TLWSOI;
-    r.sensible = t.THFLUX;
-    r.latent = t.EVAP1 * m.constn.RHOL * m.constn.LV / 1000.0f;
-    r.ground = t.TGFLUX;
-    for (int I = 1; I <= s.NS - 1; ++I)
-      r.storage += (s.VLCDT(I) + s.VICDT(I) * m.constn.RHOI / m.constn.RHOL) * soilNodeThickness(I, s.ZS);
-    r.evaporation = t.EVAP1;
-    r.drainage = t.TOTFLO(s.NS - 1);
-    r.precipitation = m.driving.PRECIP(m.clock.HOUR);
-    r.runoff = t.RUNOFF;
-    r.pond = m.site.POND;
-    records.push_back(r);
-  }
-  std::vector<StepRecord> records;
-
- private:
-  Streams& io_;
-};
+// The record of one step.
+StepRecord recordOf(const Model& m) {
+  const Soil& s = m.soil;
+  const StepSums& t = m.sums;
+  StepRecord r{m.clock.JULIAN, m.clock.HOUR, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int I = 1; I <= s.NS; ++I) r.TS.push_back(s.TSDT(I));
+  r.absorbed = t.TSWSOI + t.TLWSOI;
+  r.sensible = t.THFLUX;
+  r.latent = t.EVAP1 * m.constn.RHOL * m.constn.LV / 1000.0f;
+  r.ground = t.TGFLUX;
+  for (int I = 1; I <= s.NS - 1; ++I)
+    r.storage += (s.VLCDT(I) + s.VICDT(I) * m.constn.RHOI / m.constn.RHOL) * soilNodeThickness(I, s.ZS);
+  r.evaporation = t.EVAP1;
+  r.drainage = t.TOTFLO(s.NS - 1);
+  r.precipitation = m.driving.PRECIP(m.clock.HOUR);
+  r.runoff = t.RUNOFF;
+  r.pond = m.site.POND;
+  return r;
+}
 
 class BareSoilMonth : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = new TempDir;
-    talm::testing::copyExample("bare-soil", *dir);
-    dir->enter();
-    std::istringstream keyboard;
-    std::ostringstream screen;
-    Streams io(keyboard, screen);
-    auto model = std::make_unique<Model>();
-    IOFILES(io, model->run);
-    core = new RecordingColumn(io);
-    simulate(*model, io, *core);
-    io.closeAll();
+    TempDir dir;
+    talm::testing::copyExample("bare-soil", dir);
+    records = new std::vector<StepRecord>;
+    talm::testing::runObserved(dir, [](const Model& m) { records->push_back(recordOf(m)); });
   }
-  static void TearDownTestSuite() {
-    delete core;
-    delete dir;
-  }
-  static TempDir* dir;
-  static RecordingColumn* core;
+  static void TearDownTestSuite() { delete records; }
+  static std::vector<StepRecord>* records;
 };
 
-TempDir* BareSoilMonth::dir = nullptr;
-RecordingColumn* BareSoilMonth::core = nullptr;
+std::vector<StepRecord>* BareSoilMonth::records = nullptr;
 
 TEST_F(BareSoilMonth, RunsEveryHourOfTheMonth) {
-  ASSERT_EQ(core->records.size(), 31u * 24u);
-  EXPECT_EQ(core->records.front().JULIAN, 121);
-  EXPECT_EQ(core->records.front().HOUR, 1);
-  EXPECT_EQ(core->records.back().JULIAN, 151);
-  EXPECT_EQ(core->records.back().HOUR, 24);
-  for (const StepRecord& r : core->records)
+  ASSERT_EQ(records->size(), 31u * 24u);
+  EXPECT_EQ(records->front().JULIAN, 121);
+  EXPECT_EQ(records->front().HOUR, 1);
+  EXPECT_EQ(records->back().JULIAN, 151);
+  EXPECT_EQ(records->back().HOUR, 24);
+  for (const StepRecord& r : (*records))
     for (float t : r.TS) ASSERT_TRUE(t > -30.0f && t < 70.0f) << r.JULIAN << " " << r.HOUR << " " << t;
 }
 
@@ -111,9 +78,9 @@ TEST_F(BareSoilMonth, DailyWaveIsDampedAndDelayedWithDepth) {
   double amplitude[3], phase[3];
   for (int k = 0; k < 3; ++k) {
     double a = 0.0, b = 0.0;
-    const auto n = static_cast<double>(core->records.size());
-    for (std::size_t t = 0; t < core->records.size(); ++t) {
-      const double T = static_cast<double>(core->records[t].TS[static_cast<std::size_t>(nodes[k] - 1)]);
+    const auto n = static_cast<double>(records->size());
+    for (std::size_t t = 0; t < records->size(); ++t) {
+      const double T = static_cast<double>((*records)[t].TS[static_cast<std::size_t>(nodes[k] - 1)]);
       a += T * std::cos(omega * static_cast<double>(t));
       b += T * std::sin(omega * static_cast<double>(t));
     }
@@ -135,7 +102,7 @@ TEST_F(BareSoilMonth, DailySurfaceEnergyBalanceCloses) {
   for (int d = 0; d < 31; ++d) {
     double residual = 0.0;
     for (int h = 0; h < 24; ++h) {
-      const StepRecord& r = core->records[static_cast<std::size_t>(24 * d + h)];
+      const StepRecord& r = (*records)[static_cast<std::size_t>(24 * d + h)];
       residual += static_cast<double>(r.absorbed + r.sensible + r.latent - r.ground);
     }
     // kJ/m2 over the day to a mean W/m2.
@@ -146,18 +113,18 @@ TEST_F(BareSoilMonth, DailySurfaceEnergyBalanceCloses) {
 TEST_F(BareSoilMonth, SoilWaterBalanceCloses) {
   // Storage change = precipitation - runoff - change of the pond + evaporation gained at the
   // surface - drainage at the bottom, day by day.
-  const StepRecord& first = core->records.front();
+  const StepRecord& first = records->front();
   double storage = static_cast<double>(first.storage + first.pond) -
                    static_cast<double>(first.precipitation - first.runoff + first.evaporation - first.drainage);
   double rain = 0.0;
   for (int d = 0; d < 31; ++d) {
     double flows = 0.0;
     for (int h = 0; h < 24; ++h) {
-      const StepRecord& r = core->records[static_cast<std::size_t>(24 * d + h)];
+      const StepRecord& r = (*records)[static_cast<std::size_t>(24 * d + h)];
       flows += static_cast<double>(r.precipitation - r.runoff + r.evaporation - r.drainage);
       rain += static_cast<double>(r.precipitation);
     }
-    const StepRecord& last = core->records[static_cast<std::size_t>(24 * d + 23)];
+    const StepRecord& last = (*records)[static_cast<std::size_t>(24 * d + 23)];
     const double now = static_cast<double>(last.storage + last.pond);
     EXPECT_LT(std::fabs(now - storage - flows), 1.0e-4) << "day " << 121 + d;  // 0.1 mm per day
     storage = now;
