@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,30 +103,67 @@ inline std::vector<float> fields(const std::string& record, std::size_t first, s
   return v;
 }
 
+// A number in a record: where it starts, and its text.
+struct NumberToken {
+  std::size_t position;
+  std::string text;
+};
+
+// The numbers of a record, as [sign] digits [. digits] [E sign digits], and the record's text
+// with every number replaced by '#' and the blanks dropped.
+inline std::vector<NumberToken> numbersIn(const std::string& s, std::string& outside) {
+  std::vector<NumberToken> found;
+  outside.clear();
+  auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t k = i;
+    if (s[k] == '-' || s[k] == '+') ++k;
+    const std::size_t intStart = k;
+    while (digit(k)) ++k;
+    bool ok = k > intStart;
+    if (k < s.size() && s[k] == '.' && digit(k + 1)) {
+      ++k;
+      while (digit(k)) ++k;
+      ok = true;
+    }
+    if (!ok) {
+      if (s[i] != ' ') outside += s[i];
+      ++i;
+      continue;
+    }
+    if (k + 2 < s.size() && s[k] == 'E' && (s[k + 1] == '-' || s[k + 1] == '+') && digit(k + 2)) {
+      k += 2;
+      while (digit(k)) ++k;
+    }
+    found.push_back({i, s.substr(i, k - i)});
+    outside += '#';
+    i = k;
+  }
+  return found;
+}
+
 // Records compared column by column: the same length, the same text outside the numbers, each
 // number ending at the same column and equal to the expected one within one unit of its last
 // printed digit (so that -0.00 and 0.00 agree).
 inline void expectSameRecords(const std::vector<std::string>& expected,
                               const std::vector<std::string>& actual, const std::string& what) {
   ASSERT_EQ(expected.size(), actual.size()) << what;
-  const std::regex number(R"([-+]?[0-9]*\.?[0-9]+(E[-+][0-9]+)?)");
   for (std::size_t r = 0; r < expected.size(); ++r) {
     const std::string& e = expected[r];
     const std::string& a = actual[r];
     ASSERT_EQ(e.size(), a.size()) << what << " record " << r + 1 << "\n expected: [" << e
                                   << "]\n actual:   [" << a << "]";
     if (e == a) continue;
-    auto ie = std::sregex_iterator(e.begin(), e.end(), number);
-    auto ia = std::sregex_iterator(a.begin(), a.end(), number);
-    const auto stop = std::sregex_iterator();
     // The text between the numbers, blanks aside (a sign may take the place of a blank).
-    const std::regex blanks(" +");
-    EXPECT_EQ(std::regex_replace(std::regex_replace(e, number, "#"), blanks, ""),
-              std::regex_replace(std::regex_replace(a, number, "#"), blanks, ""))
-        << what << " record " << r + 1;
-    for (; ie != stop && ia != stop; ++ie, ++ia) {
-      const std::string se = ie->str(), sa = ia->str();
-      EXPECT_EQ(ie->position() + ie->length(), ia->position() + ia->length())
+    std::string te, ta;
+    const std::vector<NumberToken> ne = numbersIn(e, te);
+    const std::vector<NumberToken> na = numbersIn(a, ta);
+    EXPECT_EQ(te, ta) << what << " record " << r + 1;
+    for (std::size_t n = 0; n < ne.size() && n < na.size(); ++n) {
+      const std::string& se = ne[n].text;
+      const std::string& sa = na[n].text;
+      EXPECT_EQ(ne[n].position + se.size(), na[n].position + sa.size())
           << what << " record " << r + 1 << ": " << se << " / " << sa;
       const std::size_t dot = se.find('.');
       const std::size_t exp = se.find('E');
