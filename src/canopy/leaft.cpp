@@ -134,7 +134,9 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     }
 
     // 4. Results of the species. The leaf temperature follows the air through the leaf's
-    // energy balance: dTL/dTA = GH / (GH + dE/dT terms).
+    // energy balance: dTL/dTA = GH / (GH + CS + A1LWR + LV x dE/dTL), the heat the leaves
+    // store and radiate damping the response as their evaporation does; DTLDTC collects
+    // GH x dTL/dTA, the layer's derivative being its GH-weighted mean.
     TRNSP(J) = W.FRACTN * W.SUMET + W.SUMEV;
     for (int I = 1; I <= NC; ++I) {
       const float L = E.CS.CANLAI(J, I);
@@ -145,15 +147,17 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
       LY.ETLYR(I) += W.FRACTN * SV.ETCAN(J, I) + W.PEVAP(I);
       LY.DHEATC(I) += GH;
       LY.DETLYR(I) += L / R;
-      LY.DTLDTC(I) += CN.LV * W.HUMID(I) * W.VTSLOP(I) * L / R;
+      // Heat storage of the plant material: dead material holds its water as well.
+      const float STORE = E.PL.ITYPE(J) == 0
+                              ? (CAN.WCAN(I) * CN.CL + CN.CR) * E.CS.DRYCAN(J, I) / E.SC.W.DT
+                              : leafCS(E, J, I);
+      LY.DTLDTC(I) += GH * GH / (GH + STORE + W.A1LWR(J, I) + CN.LV * W.HUMID(I) * W.VTSLOP(I) * L / R);
     }
   }
 
   // 5. Layer derivative of the leaf temperatures; a layer without leaves follows its air.
-  for (int I = 1; I <= NC; ++I) {
-    const float DEN = LY.DHEATC(I) + LY.DTLDTC(I);
-    LY.DTLDTC(I) = DEN > 0.0f ? LY.DHEATC(I) / DEN : 1.0f;
-  }
+  for (int I = 1; I <= NC; ++I)
+    LY.DTLDTC(I) = LY.DHEATC(I) > 0.0f ? LY.DTLDTC(I) / LY.DHEATC(I) : 1.0f;
 }
 
 }  // namespace talm

@@ -54,7 +54,7 @@ Assembly waterRows(Column c, float FILL = 0.0f) {
 
 // A column prepared at iteration 1 (resistances, profile logarithm), evaluated at iteration 2.
 // Canopy air isothermal at 20 C over a surface at 20 C, begin-of-step air at 18 C and drier.
-Column prepared(int NC, bool leaves, Beneath b) {
+Column prepared(int NC, bool leaves, Beneath b, bool stored = false) {
   Column c = makeColumn(NC);
   setBeneath(c, b);
   Canopy& can = c.m.canopy;
@@ -63,13 +63,16 @@ Column prepared(int NC, bool leaves, Beneath b) {
     can.VAPC(I) = 0.9f * can.VAPCDT(I);
   }
   if (leaves) {
-    // Wet leaves without heat storage or long-wave coupling: their temperature follows the
-    // air linearly, so the leaf term of the Jacobian is exact.
+    // Wet leaves: their temperature follows the air linearly (the evaporation linearised about
+    // the long-wave temperature), so the leaf term of the Jacobian is exact, with or without
+    // the heat the leaves store and the long-wave they exchange.
     can.PCAN(1) = 0.01f;
     c.m.roughness.IEVAP(1) = 0;
-    for (int I = 1; I <= NC; ++I) {
-      c.m.canopyStructure.DRYCAN(1, I) = 0.0f;
-      c.m.transmission.TDIFFC(I) = 1.0f;
+    if (!stored) {
+      for (int I = 1; I <= NC; ++I) {
+        c.m.canopyStructure.DRYCAN(1, I) = 0.0f;
+        c.m.transmission.TDIFFC(I) = 1.0f;
+      }
     }
   } else {
     c.m.canopyStructure.TOTLAI(1) = 0.0f;
@@ -83,11 +86,11 @@ const Beneath ALL[] = {Beneath::Soil, Beneath::Residue, Beneath::Snow};
 
 TEST(BalanceCanopyEnergy, JacobianMatchesFiniteDifferences) {
   for (int NC : {1, 3}) {
-    for (bool leaves : {false, true}) {
+    for (int leaves : {0, 1, 2}) {  // none, wet leaves, wet leaves storing heat and long-wave
       for (Beneath b : ALL) {
-        SCOPED_TRACE(::testing::Message() << "NC " << NC << (leaves ? " wet leaves" : " no leaves")
-                                          << " beneath " << static_cast<int>(b));
-        const Column c = prepared(NC, leaves, b);
+        SCOPED_TRACE(::testing::Message() << "NC " << NC << " leaves " << leaves << " beneath "
+                                          << static_cast<int>(b));
+        const Column c = prepared(NC, leaves > 0, b, leaves == 2);
         const Assembly base = energyRows(c);
         const float H = 0.005f;
         for (int X = 1; X <= NC + 1; ++X) {  // unknown X; X = NC+1 the surface temperature

@@ -104,7 +104,7 @@ TEST(CropMonth, TranspirationFollowsTheLightAndTheRootsSupplyIt) {
     et += balance[static_cast<std::size_t>(d)][6];
     const std::vector<Hour> day(hours.begin() + 24 * d, hours.begin() + 24 * (d + 1));
     et0 += referenceEvapotranspiration(day, 182 + d);
-    EXPECT_LT(std::fabs(balance[static_cast<std::size_t>(d)].back()), 0.15) << "day " << 182 + d;
+    EXPECT_LT(std::fabs(balance[static_cast<std::size_t>(d)].back()), 0.1) << "day " << 182 + d;
   }
   EXPECT_GT(et / et0, 0.6);
   EXPECT_LT(et / et0, 1.5);
