@@ -1,0 +1,43 @@
+// Every example input set runs to normal completion as its README says, and where it writes the
+// water balance output the balance closes day by day.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "support/examplerun.h"
+#include "support/outputfile.h"
+#include "support/runprogram.h"
+
+namespace talm {
+namespace {
+
+using talm::testing::TempDir;
+
+class Example : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Example, CompletesWithAClosedWaterBalance) {
+  TempDir dir;
+  talm::testing::copyExample(GetParam(), dir);
+  const auto run = talm::testing::runTalm(dir);
+  ASSERT_EQ(run.status, 0) << run.screen.substr(0, 2000);
+  EXPECT_NE(run.screen.find("Normal completion"), std::string::npos);
+  if (!dir.exists("water.out")) return;
+  const auto balance = talm::testing::numericRecords(dir.read("water.out"));
+  EXPECT_FALSE(balance.empty());
+  for (const auto& r : balance) EXPECT_LT(std::fabs(r.back()), 0.1) << GetParam() << " day " << r[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Example,
+                         ::testing::Values("bare-soil", "bare-soil-year", "bare-soil-daily", "version2", "residue",
+                                           "snow-winter", "crop", "crop-residue-solutes"),
+                         [](const auto& p) {
+                           std::string name = p.param;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace talm
