@@ -134,49 +134,40 @@ void debugProfile(Model& m, Streams& io) {
   OUTPUT(m, m.outputSaved, outputInputs(m), io, 1, m.clock.JULIAN, m.clock.HOUR, m.clock.YEAR, 1);
 }
 
-// 8. Energy corrections of the residue rows. Returns false when the sub-step is to be divided.
-bool applyResidueEnergy(Model& m, Streams& io, int K) {
-  Residue& r = m.residue;
-  StepControl& sc = m.step;
-  Systems& y = m.systems;
-  for (int I = 1; I <= r.NR; ++I, ++K) {
-    if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
-    if (std::fabs(y.DELTA(K)) > m.site.TOLER) sc.IEFLAG += 1;
-    r.TRDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), r.TRDT(I), r.VAPRDT(I), r.GMCDT(I)});
-  }
-  return true;
-}
-
 // The state the canopy balances read, gathered once per call.
 CanopyEnvironment canopyEnvironment(const Model& m) {
   return {m.step,         m.plants,      m.canopyStructure, m.roughness, m.transmission, m.lwrbalSaved,
           m.turbulence,   m.radiation,   m.soil,            m.constn,    m.lwrcof};
 }
 
-// 8. Energy corrections of the canopy rows: the canopy air temperatures.
-bool applyCanopyEnergy(Model& m, Streams& io, int K) {
-  Canopy& c = m.canopy;
+// 8. Energy corrections of rows whose unknown is a temperature without phase change (canopy air,
+// residue): T(I), I = 1 .. n, from row K on; the debug record shows the node's vapour density
+// and water content W. Returns false when the sub-step is to be divided at once.
+template <int CT, int CV, int CW>
+bool applyTemperatureRows(Model& m, Streams& io, int K, int n, float tolerance, Array1<float, CT>& T,
+                          const Array1<float, CV>& VAP, const Array1<float, CW>& W) {
   StepControl& sc = m.step;
   Systems& y = m.systems;
-  for (int I = 1; I <= c.NC; ++I, ++K) {
+  for (int I = 1; I <= n; ++I, ++K) {
     if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
-    if (std::fabs(y.DELTA(K)) > CANOPY_ENERGY_TOLERANCE) sc.IEFLAG += 1;
-    c.TCDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), c.TCDT(I), c.VAPCDT(I), c.WCANDT(I)});
+    if (std::fabs(y.DELTA(K)) > tolerance) sc.IEFLAG += 1;
+    T(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), T(I), VAP(I), W(I)});
   }
   return true;
 }
 
-// 14. Water corrections of the canopy rows: the canopy air vapour densities.
-void applyCanopyWater(Model& m, Streams& io, int K) {
-  Canopy& c = m.canopy;
+// 14. Water corrections of rows whose unknown is a vapour density (canopy air, residue air),
+// tested relative to the density.
+template <int CV, int CT, int CW>
+void applyVapourRows(Model& m, Streams& io, int K, int n, float tolerance, Array1<float, CV>& VAP,
+                     const Array1<float, CT>& T, const Array1<float, CW>& W) {
   StepControl& sc = m.step;
   Systems& y = m.systems;
-  for (int I = 1; I <= c.NC; ++I, ++K) {
-    if (std::fabs(y.DELTA(K) / c.VAPCDT(I)) > CANOPY_WATER_TOLERANCE) sc.IWFLAG += 1;
-    c.VAPCDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), c.VAPCDT(I), c.TCDT(I), c.WCANDT(I)});
+  for (int I = 1; I <= n; ++I, ++K) {
+    if (std::fabs(y.DELTA(K) / VAP(I)) > tolerance) sc.IWFLAG += 1;
+    VAP(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), VAP(I), T(I), W(I)});
   }
 }
 
@@ -209,18 +200,6 @@ bool applySnowEnergy(Model& m, Streams& io, int K) {
     if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), p.TSPDT(I), p.DLWDT(I), p.DZSP(I)});
   }
   return true;
-}
-
-// 14. Water corrections of the residue rows: the vapour density of the residue air.
-void applyResidueWater(Model& m, Streams& io, int K) {
-  Residue& r = m.residue;
-  StepControl& sc = m.step;
-  Systems& y = m.systems;
-  for (int I = 1; I <= r.NR; ++I, ++K) {
-    if (std::fabs(y.DELTA(K) / r.VAPRDT(I)) > m.site.TOLER) sc.IWFLAG += 1;
-    r.VAPRDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), r.VAPRDT(I), r.TRDT(I), r.GMCDT(I)});
-  }
 }
 
 // 8. Energy corrections of the soil rows, with freezing and thawing. Returns false when the
@@ -433,9 +412,10 @@ void solveColumn(Model& m, Streams& io) {
 
   // 8. Energy corrections.
   const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, s.NS);
-  if (!applyCanopyEnergy(m, io, rows.canopyEnergy)) return;
+  if (!applyTemperatureRows(m, io, rows.canopyEnergy, c.NC, CANOPY_ENERGY_TOLERANCE, c.TCDT, c.VAPCDT, c.WCANDT))
+    return;
   if (!applySnowEnergy(m, io, rows.snowEnergy)) return;
-  if (!applyResidueEnergy(m, io, rows.residueEnergy)) return;
+  if (!applyTemperatureRows(m, io, rows.residueEnergy, r.NR, m.site.TOLER, r.TRDT, r.VAPRDT, r.GMCDT)) return;
   if (!applySoilEnergy(m, io, rows.soilEnergy)) return;
 
   // 9. The interface entries see the new temperatures; the boundary node without heat flux
@@ -469,8 +449,8 @@ void solveColumn(Model& m, Streams& io) {
   TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
 
   // 14, 15. Water corrections, then the ponded surface.
-  applyCanopyWater(m, io, rows.canopyWater);
-  applyResidueWater(m, io, rows.residueWater);
+  applyVapourRows(m, io, rows.canopyWater, c.NC, CANOPY_WATER_TOLERANCE, c.VAPCDT, c.TCDT, c.WCANDT);
+  applyVapourRows(m, io, rows.residueWater, r.NR, m.site.TOLER, r.VAPRDT, r.TRDT, r.GMCDT);
   if (!applySoilWater(m, io, rows.soilWater)) return;
   positivePressure(m);
 
