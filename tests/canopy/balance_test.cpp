@@ -170,8 +170,8 @@ TEST(BalanceCanopy, HeatAndVapourConservedDownToTheSurface) {
   }
 }
 
-// One layer: storage of the whole depth in the residual, of half in the derivative of the
-// specification is replaced by the whole depth (the derivative of the residual); C = WDT CON.
+// One layer: the storage of the whole depth enters the residual, and its derivative uses the
+// same whole depth (not half of it); C = WDT CON.
 TEST(BalanceCanopy, SingleLayerAndTheRowBeneath) {
   struct Case {
     Beneath b;
