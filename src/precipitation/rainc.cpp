@@ -18,6 +18,11 @@ void RAINC(Canopy& can, const Plants& pl, const CanopyStructure& cs,
   for (int J = 1; J <= NPLANT; ++J) SUMLAI += cs.TOTLAI(J);
   if (SUMLAI <= 0.0f) return;
   float TOTAL = 0.0f;
+  // The dead species of a layer share one water content, held by their total dry mass.
+  Array1<float, MXCAN> DEADMASS;
+  for (int I = 1; I <= NC; ++I)
+    for (int J = 1; J <= NPLANT; ++J)
+      if (pl.ITYPE(J) == 0) DEADMASS(I) += cs.DRYCAN(J, I);
   // 4. The share of each species.
   for (int J = 1; J <= NPLANT; ++J) {
     if (pl.ITYPE(J) == 0) {
@@ -26,10 +31,10 @@ void RAINC(Canopy& can, const Plants& pl, const CanopyStructure& cs,
       for (int I = 1; I <= NC; ++I) {
         if (cs.CANLAI(J, I) <= 0.0f) continue;
         float RINTLY = RINTER * cs.CANLAI(J, I) / SUMLAI + EXCESS;
-        can.WCANDT(I) += RINTLY * CN.RHOL / cs.DRYCAN(J, I);
+        can.WCANDT(I) += RINTLY * CN.RHOL / DEADMASS(I);
         EXCESS = 0.0f;
         if (can.WCANDT(I) > pl.WCMAX) {
-          EXCESS = (can.WCANDT(I) - pl.WCMAX) * cs.DRYCAN(J, I) / CN.RHOL;
+          EXCESS = (can.WCANDT(I) - pl.WCMAX) * DEADMASS(I) / CN.RHOL;
           RINTLY -= EXCESS;
           can.WCANDT(I) = pl.WCMAX;
         }

@@ -189,6 +189,30 @@ TEST_F(Precipitation, CanopyInterceptsByLeafAreaUpToItsCapacity) {
   EXPECT_EQ(rain, 0.01f);
 }
 
+TEST_F(Precipitation, DeadSpeciesShareTheWaterOfTheirLayer) {
+  // Two dead species in one layer hold one water content over their total dry mass: what they
+  // intercept is all there, no more.
+  Canopy can;
+  Plants pl;
+  CanopyStructure cs;
+  can.NC = 1;
+  can.NPLANT = 2;
+  pl.WCMAX = 2.0f;
+  for (int J = 1; J <= 2; ++J) {
+    pl.ITYPE(J) = 0;
+    cs.CANLAI(J, 1) = cs.TOTLAI(J) = 0.5f;
+  }
+  cs.DRYCAN(1, 1) = 0.1f;
+  cs.DRYCAN(2, 1) = 0.3f;
+  Array1<float, MXCAN> TDIRCC;
+  TDIRCC(1) = 0.5f;
+  float rain = 0.0004f;
+  RAINC(can, pl, cs, TDIRCC, rain, CONSTN{});
+  const float intercepted = 0.0004f - rain;
+  EXPECT_NEAR(intercepted, 0.0002f, 1e-9f);
+  EXPECT_NEAR(can.WCANDT(1) * 0.4f / 1000.0f, intercepted, 1e-9f);
+}
+
 TEST_F(Precipitation, ResidueInterceptsAndMixesTemperatures) {
   Residue res;
   res.NR = 2;
