@@ -61,7 +61,8 @@ void simulate(Model& model, Streams& io, SimulationCore& core) {
   }
   core.DAYINP(model, c.HOUR, c.INITAL);
   core.CLOUDY(model);
-  if (model.run.LVLOUT(20) != 0) io.write(SCREEN, "/,20X,'Day   Hour   Year   Min Steps  Max Steps',/");
+  // A negative interval switches the progress lines off, like any other output.
+  if (model.run.LVLOUT(20) > 0) io.write(SCREEN, "/,20X,'Day   Hour   Year   Min Steps  Max Steps',/");
 
   // Main loop: one time step per pass; a step ending at hour 24 belongs to the day it ends.
   for (;;) {

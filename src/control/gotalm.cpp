@@ -181,7 +181,7 @@ void endOfStep(Model& m, Streams& io) {
   OUTPUT(m, m.outputSaved, outputInputs(m), io, 0, c.JULIAN, H, c.YEAR, 1);
 
   // Progress line.
-  if (m.run.LVLOUT(20) != 0) {
+  if (m.run.LVLOUT(20) > 0) {
     sc.NPRINT += 1;
     if (sc.NPRINT % m.run.LVLOUT(20) == 0) {
       io.write(SCREEN, "'+ Completed :      ',I4,3X,I4,3X,I4,5X,I4,6X,I4", {c.JULIAN, c.HOUR, c.YEAR, sc.MINSTP, sc.MAXSTP});

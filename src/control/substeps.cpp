@@ -29,7 +29,7 @@ void divide(Model& m) {
 void reportNonConvergence(Model& m, Streams& io, const std::string& cause) {
   const Clock& c = m.clock;
   const StepControl& sc = m.step;
-  if (m.run.LVLOUT(20) != 0)
+  if (m.run.LVLOUT(20) > 0)
     io.write(SCREEN, "'+ Converg. Prob. : ',I4,3X,I4,3X,I4,5X,I4,6X,I4",
              {c.JULIAN, c.HOUR, c.YEAR, sc.NTIMES, sc.NDT});
   io.writeFree(21, {std::string(" CONVERGENCE PROBLEMS AT : "), c.JULIAN, c.HOUR, c.YEAR, sc.NTIMES});

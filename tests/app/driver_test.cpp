@@ -172,6 +172,8 @@ TEST(Clock, DebugSwitchAtAnHourThatIsNoStepEndIsNeverMet) {
 }
 
 TEST(Clock, ProgressHeaderOnlyWhenProgressLinesAreAsked) {
+  const SimRun negative = simulateWith(limits(10, 24, 2001, 11, 2001, 24), -3);  // switched off
+  EXPECT_EQ(negative.screen.find("Min Steps"), std::string::npos);
   const SimRun quiet = simulateWith(limits(10, 24, 2001, 11, 2001, 24), 0);
   const SimRun loud = simulateWith(limits(10, 24, 2001, 11, 2001, 24), 1);
   const std::string header = "\n\n" + std::string(19, ' ') + "Day   Hour   Year   Min Steps  Max Steps\n";
