@@ -23,11 +23,19 @@ constexpr float WNDNOON = 1.25f;  // ratio of the midday wind to the daily mean 
 constexpr float DTWIND = 1.0f;    // lag of the daytime wind curve behind sunrise and sunset (h)
 constexpr float SUNSPEED = 0.261799f;  // angular speed of the sun (rad/h)
 
-// One daily record; true when read, false at end of file.
+// One daily record; true when read, false at end of file. Values that cannot be weather are
+// refused; the limits of wind and precipitation hold for either unit of the file (m/s or miles
+// of wind run, mm or inches).
 bool readDailyRecord(Streams& io, int& JDAY, int& JYR, float& TMAX, float& TMIN, float& TDEW,
                      float& WIND, float& PREC, float& SOLAR) {
   if (!readRecordOrEnd(io, WEATHERFILE, {&JDAY, &JYR, &TMAX, &TMIN, &TDEW, &WIND, &PREC, &SOLAR})) return false;
-  checkRecordTime(io, WEATHERFILE, JDAY, 0);
+  checkRecordTime(io, WEATHERFILE, JDAY, 0, JYR);
+  checkRecordValue(io, WEATHERFILE, "MAXIMUM AIR TEMPERATURE", TMAX, -100.0f, 100.0f, "C");
+  checkRecordValue(io, WEATHERFILE, "MINIMUM AIR TEMPERATURE", TMIN, -100.0f, 100.0f, "C");
+  checkRecordValue(io, WEATHERFILE, "DEW POINT TEMPERATURE", TDEW, -100.0f, 100.0f, "C");
+  checkRecordValue(io, WEATHERFILE, "WIND", WIND, 0.0f, 2400.0f, "(M/S OR MILES PER DAY)");
+  checkRecordValue(io, WEATHERFILE, "PRECIPITATION", PREC, 0.0f, 1000.0f, "(MM OR IN)");
+  checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", SOLAR, -500.0f, 2000.0f, "W/M2");
   return true;
 }
 

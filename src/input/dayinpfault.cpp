@@ -1,6 +1,7 @@
 // Refusal of a daily input that cannot be used: the message lines on the screen and in the main
 // output file, then the abort sequence; and the checks that keep a record's time usable, both
 // as an index of the day's slots and as an interval to interpolate over.
+#include <sstream>
 #include <string>
 
 #include "input/dayinpsections.h"
@@ -20,7 +21,7 @@ std::string dailyRecord(const Streams& io, int UNIT) {
   return "RECORD " + std::to_string(io.recordNumber(UNIT)) + " OF FILE " + io.name(UNIT);
 }
 
-void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR) {
+void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR, int JYR) {
   if (JDAY < 1 || JDAY > 366) {
     dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
                     " DAY " + std::to_string(JDAY) + " IS NOT WITHIN 1 .. 366",
@@ -31,6 +32,25 @@ void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR) {
                     " HOUR " + std::to_string(JHR) + " IS NOT WITHIN 0 .. 24",
                     " IN " + dailyRecord(io, UNIT)});
   }
+  if (JYR < FIRST_YEAR || JYR > LAST_YEAR) {
+    dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
+                    " YEAR " + std::to_string(JYR) + " IS NOT WITHIN " + std::to_string(FIRST_YEAR) + " .. " +
+                        std::to_string(LAST_YEAR),
+                    " IN " + dailyRecord(io, UNIT)});
+  }
+}
+
+void checkRecordValue(Streams& io, int UNIT, const std::string& WHAT, float value, float LOW, float HIGH,
+                      const std::string& UNITS) {
+  if (value >= LOW && value <= HIGH) return;
+  auto text = [](float x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+  };
+  dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
+                  " " + WHAT + " " + text(value) + (UNITS.empty() ? "" : " " + UNITS) + " IS NOT WITHIN " + text(LOW) + " .. " + text(HIGH),
+                  " IN " + dailyRecord(io, UNIT)});
 }
 
 void checkRecordOrder(Streams& io, int UNIT, bool LATER) {

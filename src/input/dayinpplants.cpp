@@ -26,11 +26,18 @@ void plantGrowth(Model& model, Streams& io, int INITAL) {
       if (!version2) items.emplace_back(&s.CLMPLST(J));
       for (float* x : {&s.WLST(J), &s.TLALST(J), &s.RDPLST(J)}) items.emplace_back(x);
       if (!readRecordOrEnd(io, UNIT, items)) return false;
-      checkRecordTime(io, UNIT, s.LCANDY(J), 0);
+      checkRecordTime(io, UNIT, s.LCANDY(J), 0, s.LCANYR(J));
       if (s.RDPLST(J) <= 0.0f) {
         dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
                         " THE ROOTING DEPTH IS NOT ABOVE 0 M IN " + dailyRecord(io, UNIT)});
       }
+      // Sizes no plant can have.
+      checkRecordValue(io, UNIT, "PLANT HEIGHT", s.ZCLST(J), 0.0f, 200.0f, "M");
+      checkRecordValue(io, UNIT, "LEAF DIMENSION", s.DCHLST(J), 0.0f, 1000.0f, "CM");
+      if (!version2) checkRecordValue(io, UNIT, "CLUMPING FACTOR", s.CLMPLST(J), 0.0f, 10.0f, "");
+      checkRecordValue(io, UNIT, "BIOMASS", s.WLST(J), 0.0f, 1.0e5f, "KG/M2");
+      checkRecordValue(io, UNIT, "LEAF AREA INDEX", s.TLALST(J), 0.0f, 100.0f, "");
+      checkRecordValue(io, UNIT, "ROOTING DEPTH", s.RDPLST(J), 0.0f, 100.0f, "M");
       s.DCHLST(J) = s.DCHLST(J) / 100.0f;
       if (version2) s.CLMPLST(J) = 1.0f;
       return true;

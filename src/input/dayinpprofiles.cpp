@@ -15,12 +15,17 @@ enum class Profile { Moisture, Temperature };
 
 int daysOf(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
-// The next record of a profile file; a record at hour 24 is held as hour 0 of the next day.
-void readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS) {
+// The next record of a profile file, its values within LIMITS; a record at hour 24 is held as
+// hour 0 of the next day.
+void readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS, const ProfileLimits& limits) {
   ListItems items{&f.LDY, &f.LHR, &f.LYR};
   appendItems(items, f.VAL1, 1, NS);
   io.readListOrStop(UNIT, items);
-  checkRecordTime(io, UNIT, f.LDY, f.LHR);
+  checkRecordTime(io, UNIT, f.LDY, f.LHR, f.LYR);
+  for (int I = 1; I <= NS; ++I) {
+    checkRecordValue(io, UNIT, std::string(limits.WHAT) + " OF SOIL NODE " + std::to_string(I), f.VAL1(I), limits.LOW,
+                     limits.HIGH, limits.UNITS);
+  }
   if (f.LHR == 24) {
     f.LHR = 0;
     f.LDY += 1;
@@ -85,7 +90,7 @@ void measuredProfile(Model& model, Streams& io, Profile kind, int INHOUR, int IN
     if (f.LDY == c.JULIAN && f.LHR == INHR && f.LYR == c.YEAR) {
       if (moisture && INITAL == 1) keepMoisture(soil, f);
       if (!moisture && recordRead) keepTemperature(soil, f);
-      readProfileRecord(io, UNIT, f, soil.NS);
+      readProfileRecord(io, UNIT, f, soil.NS, profileLimits(moisture, model.run.INPH2O));
       recordRead = true;
       if (moisture && f.LHR == 0 && f.LDY == NEXTDY && f.LYR == NEXTYR) keepMoisture(soil, f);
       if (!moisture) keepTemperature(soil, f);

@@ -24,7 +24,14 @@ void residueFile(Model& model, Streams& io, int INITAL) {
                                        &s.RESCLST, &s.RESTLST})) {
       return false;
     }
-    checkRecordTime(io, RESFILE, s.LRESDY, 0);
+    checkRecordTime(io, RESFILE, s.LRESDY, 0, s.LRESYR);
+    // Values no residue layer can have.
+    checkRecordValue(io, RESFILE, "RESIDUE THICKNESS", s.ZRLST, 0.0f, 1000.0f, "CM");
+    checkRecordValue(io, RESFILE, "RESIDUE LOADING", s.RLLST, 0.0f, 1.0e7f, "KG/HA");
+    checkRecordValue(io, RESFILE, "RESIDUE COVER", s.COVLST, 0.0f, 1.0f, "");
+    checkRecordValue(io, RESFILE, "RESIDUE ALBEDO", s.ALBLST, 0.0f, 1.0f, "");
+    checkRecordValue(io, RESFILE, "VAPOUR TRANSFER RESISTANCE", s.RESCLST, 0.0f, 1.0e7f, "S/M");
+    checkRecordValue(io, RESFILE, "CONVECTION WIND COEFFICIENT", s.RESTLST, 0.0f, 1.0e4f, "");
     s.ZRLST = s.ZRLST / 100.0f;
     s.RLLST = s.RLLST / 10000.0f;
     return true;

@@ -40,9 +40,14 @@ void residueFile(Model& model, Streams& io, int INITAL);
 // "RECORD n OF FILE <name>": the record of UNIT read last, for messages.
 std::string dailyRecord(const Streams& io, int UNIT);
 
-// Refuses a record whose day lies outside 1 .. 366, or whose hour lies outside 0 .. 24
-// (records without an hour pass JHR = 0).
-void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR);
+// Refuses a record whose day lies outside 1 .. 366, whose hour lies outside 0 .. 24 (records
+// without an hour pass JHR = 0), or whose year lies outside FIRST_YEAR .. LAST_YEAR.
+void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR, int JYR);
+
+// Refuses a value of the record of UNIT read last that lies outside LOW .. HIGH (in UNITS, the
+// file's unit): WHAT names the quantity in the message.
+void checkRecordValue(Streams& io, int UNIT, const std::string& WHAT, float value, float LOW, float HIGH,
+                      const std::string& UNITS);
 
 // Refuses a record of a dated file that is not strictly later than the record read before it
 // (LATER false): the interpolation between the two would divide by zero or a negative interval.

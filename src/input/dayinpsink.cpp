@@ -1,11 +1,15 @@
 // External water sink of every soil node: each record of the water sink file gives the depth of
 // water removed from each node since the record before it; every step takes the uniform rate
 // of the record interval in which the step ends.
+#include <string>
+
 #include "input/dayinpsections.h"
 
 namespace talm {
 
 namespace {
+
+constexpr float SINKMAX = 10.0f;  // largest depth of water a record may take from or add to a node (m)
 
 int daysOf(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
@@ -27,7 +31,10 @@ bool readSinkRecord(Streams& io, DailyInputSaved& s, int NS, SinkRecord& r, bool
   } else {
     io.readListOrStop(SINKFILE, items);
   }
-  checkRecordTime(io, SINKFILE, r.JDY, r.JHR);
+  checkRecordTime(io, SINKFILE, r.JDY, r.JHR, r.JYR);
+  for (int I = 1; I <= NS; ++I) {
+    checkRecordValue(io, SINKFILE, "WATER SINK OF SOIL NODE " + std::to_string(I), s.FLUX(I), -SINKMAX, SINKMAX, "M");
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // hourly; converted to SI units (humidity as a fraction, precipitation in m of water, wind in
 // m/s) with a floor on the wind, and averaged over each time step of several hours, new snow
 // density weighted by precipitation.
+#include <algorithm>
 #include <string>
 
 #include "input/day2hr.h"
@@ -13,6 +14,21 @@ namespace talm {
 namespace {
 
 constexpr float THRESH = 0.5f;  // lowest wind speed handed to the model (m/s)
+constexpr float HUMSAT = 100.0f;  // saturation (%)
+constexpr float HUMOVER = 105.0f;  // highest humidity read, the overshoot of a saturated sensor (%)
+
+// Refuses a record whose values cannot be weather (the physics would take them to values
+// beyond any range it can handle); a humidity just above saturation is taken as saturation.
+void checkStepRecord(Streams& io, Driving& d, int h, int IFLAGSI) {
+  const bool si = IFLAGSI != 0;
+  checkRecordValue(io, WEATHERFILE, "AIR TEMPERATURE", d.TMPDAY(h), -100.0f, 100.0f, "C");
+  checkRecordValue(io, WEATHERFILE, "WIND SPEED", d.WINDAY(h), 0.0f, si ? 100.0f : 224.0f, si ? "M/S" : "MPH");
+  checkRecordValue(io, WEATHERFILE, "RELATIVE HUMIDITY", d.HUMDAY(h), 0.0f, HUMOVER, "%");
+  checkRecordValue(io, WEATHERFILE, "PRECIPITATION", d.PRECIP(h), 0.0f, si ? 1000.0f : 40.0f, si ? "MM" : "IN");
+  checkRecordValue(io, WEATHERFILE, "NEW SNOW DENSITY", d.SNODEN(h), 0.0f, 1.0f, "(RELATIVE TO WATER)");
+  checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", d.SUNHOR(h), -500.0f, 2000.0f, "W/M2");
+  d.HUMDAY(h) = std::min(d.HUMDAY(h), HUMSAT);
+}
 
 // The items of one hourly or per-step record read into slot h.
 ListItems weatherItems(Driving& d, int h, int& JD, int& JH, int& JYR) {
@@ -32,7 +48,7 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
       if (!readRecordOrEnd(io, WEATHERFILE, weatherItems(d, s.NSTEP, JD, JH, JYR))) {
         dailyFault(io, {" CANNOT FIND WEATHER DATA FOR BEGINNING DAY"});
       }
-      checkRecordTime(io, WEATHERFILE, JD, JH);
+      checkRecordTime(io, WEATHERFILE, JD, JH, JYR);
       if (JH == 0 && s.NSTEP == 24) {  // hour 0 is hour 24 of the day before
         JH = 24;
         JD -= 1;
@@ -43,6 +59,7 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
       }
       if (JD == c.JULIAN && JYR == c.YEAR && JH == s.NSTEP) break;
     }
+    checkStepRecord(io, d, s.NSTEP, model.run.IFLAGSI);
     s.NSTART = 2 * s.NSTEP;
   } else {
     // 2.2 Later calls.
@@ -52,7 +69,8 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
   bool any = false;
   for (int h = s.NSTART; h <= 24; h += s.NSTEP) {
     io.readListOrStop(WEATHERFILE, weatherItems(d, h, JD, JH, JYR));
-    checkRecordTime(io, WEATHERFILE, JD, JH);
+    checkRecordTime(io, WEATHERFILE, JD, JH, JYR);
+    checkStepRecord(io, d, h, model.run.IFLAGSI);
     any = true;
   }
   if (!any) return;

@@ -1,6 +1,7 @@
 // Initial soil profiles: the temperature profile and the water profile of the start time are
 // looked up in the soil temperature file (stream 14) and the soil moisture file (stream 13);
 // both files stay positioned after the matching record for the daily reader.
+#include <sstream>
 #include <string>
 
 #include "input/inputsections.h"
@@ -25,6 +26,19 @@ bool findStartProfile(Streams& io, int UNIT, const Clock& clock, int NS, Array1<
   }
 }
 
+// Refuses a start profile with a value no soil can have, naming the node and the record.
+void checkProfile(Streams& io, int UNIT, int NS, const Array1<float, MXSOIL>& PROFILE, const ProfileLimits& limits) {
+  for (int I = 1; I <= NS; ++I) {
+    if (PROFILE(I) >= limits.LOW && PROFILE(I) <= limits.HIGH) continue;
+    std::ostringstream what;
+    what << " " << limits.WHAT << " " << PROFILE(I) << " " << limits.UNITS << " OF SOIL NODE " << I
+         << " IS NOT WITHIN " << limits.LOW << " .. " << limits.HIGH;
+    const std::string frame = " ************************************************";
+    inputFault(io, {frame, what.str(),
+                    " (RECORD " + std::to_string(io.recordNumber(UNIT)) + " OF " + io.name(UNIT) + ").", frame});
+  }
+}
+
 [[noreturn]] void profileMissing(Streams& io, const std::string& message) {
   io.writeFree(SCREEN, {message});
   io.writeFree(MAINOUT, {message});
@@ -40,9 +54,11 @@ void inputProfiles(Model& model, Streams& io) {
   if (!findStartProfile(io, TEMPFILE, clock, soil.NS, soil.TSDT)) {
     profileMissing(io, "CANNOT FIND SOIL TEMPERATURE DATA FOR INITIAL HOUR");
   }
+  checkProfile(io, TEMPFILE, soil.NS, soil.TSDT, profileLimits(false, model.run.INPH2O));
   if (!findStartProfile(io, MOISTFILE, clock, soil.NS, soil.VLCDT)) {
     profileMissing(io, "CANNOT FIND SOIL MOISTURE DATA FOR INITIAL HOUR");
   }
+  checkProfile(io, MOISTFILE, soil.NS, soil.VLCDT, profileLimits(true, model.run.INPH2O));
   // 5. The time of the last measured profile.
   soil.MEASDY = clock.JSTART;
   soil.MEASHR = clock.HRSTAR;

@@ -17,6 +17,24 @@ inline constexpr int MAINOUT = 21;     // main output file: the input echo
 inline constexpr int GROWTHFILE = 40;  // plant growth file of species J is stream GROWTHFILE + J
 inline constexpr int RESFILE = 51;     // residue file
 
+// The years a run and its dated records may lie in; beyond them the day counts between dates
+// would overflow.
+inline constexpr int FIRST_YEAR = 1;
+inline constexpr int LAST_YEAR = 9999;
+
+// Limits of the measured soil profiles, beyond which no soil can be: temperature (C), volumetric
+// water content (m3/m3) and matric potential (m).
+struct ProfileLimits {
+  float LOW, HIGH;
+  const char* WHAT;   // the quantity, for messages
+  const char* UNITS;  // its unit, for messages
+};
+inline ProfileLimits profileLimits(bool moisture, int INPH2O) {
+  if (!moisture) return {-100.0f, 100.0f, "SOIL TEMPERATURE", "C"};
+  if (INPH2O == 1) return {-1.0e7f, 1000.0f, "MATRIC POTENTIAL", "M"};
+  return {0.0f, 1.0f, "WATER CONTENT", "M3/M3"};
+}
+
 // Title, period, site, counts and time step, surface.
 void inputSite(Model& model, Streams& io);
 // Dead plant material, plant records, stomatal records and the plant description.

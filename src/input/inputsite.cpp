@@ -54,6 +54,12 @@ void inputSite(Model& model, Streams& io) {
   // 1.-3. Title, period and site.
   io.readTextOrStop(SITEFILE, site.TITLE);
   io.readListOrStop(SITEFILE, {&clock.JSTART, &clock.HRSTAR, &clock.YRSTAR, &clock.JEND, &clock.YREND});
+  const std::string recordB = siteRecord(io, "LINE B OF INPUT FILE");
+  checkRange(io, clock.JSTART, 1, 366, "BEGINNING DAY OF THE SIMULATION", "JSTART", recordB);
+  checkRange(io, clock.HRSTAR, 0, 24, "BEGINNING HOUR OF THE SIMULATION", "HRSTAR", recordB);
+  checkRange(io, clock.YRSTAR, FIRST_YEAR, LAST_YEAR, "BEGINNING YEAR OF THE SIMULATION", "YRSTAR", recordB);
+  checkRange(io, clock.JEND, 1, 366, "LAST DAY OF THE SIMULATION", "JEND", recordB);
+  checkRange(io, clock.YREND, FIRST_YEAR, LAST_YEAR, "YEAR OF THE LAST DAY OF THE SIMULATION", "YREND", recordB);
   float ALTDEG = 0.0f, ALTMIN = 0.0f, SLP = 0.0f, ASPEC = 0.0f, ELEV = 0.0f;
   io.readListOrStop(SITEFILE, {&ALTDEG, &ALTMIN, &SLP, &ASPEC, &site.HRNOON, &ELEV});
 

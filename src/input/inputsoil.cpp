@@ -2,6 +2,7 @@
 // then one record per soil node with texture, density, conductivities and retention parameters.
 // Texture is normalised, saturation limited to the porosity, conductivities turned into m/s, and
 // the initial water profile turned into matric potential and liquid water content.
+#include <cmath>
 #include <string>
 
 #include "input/inputsections.h"
@@ -34,6 +35,29 @@ const char* soilRow(int IWRC) {
   if (IWRC == 1) return "4X,F6.3,5F7.1,F9.0,1X,2F9.3,F9.2,F11.3,F10.3,4X,F6.1,F8.3";
   if (IWRC == 2) return "4X,F6.3,5F7.1,F9.0,1X,2F9.3,F9.2,F11.3,2F10.3,4X,F6.1,F8.3";
   return "4X,F6.3,5F7.1,F9.0,1X,2F9.3,F9.2,F11.3,2F10.3,F9.2,3X,F6.1,F8.3";
+}
+
+// Refuses a soil node whose density or retention parameters give no usable retention curve:
+// the water content, potential and conductivity functions would divide by zero or take powers
+// of negative numbers. The first fault found is reported with the node's record.
+void checkRetention(Streams& io, const SLPARM& sl, int I, float SATCON) {
+  const float psiE = sl.SOILWRC(I, 1), thetaS = sl.SOILWRC(I, 2), shape = sl.SOILWRC(I, 3);
+  const float thetaR = sl.SOILWRC(I, 4), alpha = sl.SOILWRC(I, 6);
+  std::string fault;
+  if (!(sl.RHOB(I) > 0.0f)) fault = "THE BULK DENSITY MUST BE ABOVE 0";
+  else if (!(SATCON >= 0.0f)) fault = "THE SATURATED CONDUCTIVITY MUST NOT BE NEGATIVE";
+  else if (!(thetaS > 0.0f && thetaS <= 1.0f)) fault = "THE SATURATED WATER CONTENT (LIMITED TO THE POROSITY) MUST BE ABOVE 0 AND AT MOST 1";
+  else if (sl.IWRC != 3 && !(psiE < 0.0f)) fault = "THE AIR-ENTRY POTENTIAL MUST BE BELOW 0";
+  else if (sl.IWRC == 3 && !(psiE <= 0.0f)) fault = "THE AIR-ENTRY POTENTIAL MUST NOT BE ABOVE 0";
+  else if (sl.IWRC == 1 && !(shape > 0.0f)) fault = "THE B-VALUE MUST BE ABOVE 0";
+  else if (sl.IWRC == 2 && !(shape > 0.0f)) fault = "THE PORE-SIZE INDEX LAMBDA MUST BE ABOVE 0";
+  else if (sl.IWRC == 3 && !(shape > 1.0f)) fault = "THE SHAPE EXPONENT N MUST BE ABOVE 1";
+  else if (sl.IWRC != 1 && !(thetaR >= 0.0f && thetaR < thetaS)) fault = "THE RESIDUAL WATER CONTENT MUST BE AT LEAST 0 AND BELOW SATURATION";
+  else if (sl.IWRC == 3 && !(alpha > 0.0f)) fault = "THE SCALE PARAMETER ALPHA MUST BE ABOVE 0";
+  if (fault.empty()) return;
+  const std::string frame = " ************************************************";
+  inputFault(io, {frame, " THE PROPERTIES OF SOIL NODE " + std::to_string(I) + " ARE NOT VALID",
+                  " (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + "):", " " + fault + ".", frame});
 }
 
 }  // namespace
@@ -127,6 +151,7 @@ void inputSoil(Model& model, Streams& io) {
     // d. Saturation is at most the porosity.
     const float POROS = 1.0f - (sl.OM(I) / cn.RHOOM + (1.0f - sl.OM(I)) / cn.RHOM) * sl.RHOB(I);
     if (sl.SOILWRC(I, 2) > POROS) sl.SOILWRC(I, 2) = POROS;
+    checkRetention(io, sl, I, SATCON);
 
     // e. Conductivities from cm/h to m/s.
     sl.SATK(I) = SATCON / 360000.0f;
@@ -157,6 +182,13 @@ void inputSoil(Model& model, Streams& io) {
       MATVL1(I, soil.MATDT(I), soil.VLCDT(I), sl);
       soil.TSMEAS(I) = soil.TSDT(I);
       soil.VLCMES(I) = soil.VLCDT(I);
+    }
+    // Extreme parameters can carry the initial potential beyond the single-precision range.
+    if (!std::isfinite(soil.MATDT(I)) || !std::isfinite(soil.VLCDT(I))) {
+      const std::string frame = " ************************************************";
+      inputFault(io, {frame, " THE INITIAL WATER STATE OF SOIL NODE " + std::to_string(I) + " CANNOT BE COMPUTED",
+                      " FROM ITS RETENTION PARAMETERS (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ")",
+                      " AND ITS INITIAL WATER CONTENT OR POTENTIAL.", frame});
     }
 
     // h. No ice before the solver's first call; solute in solution from the total amount.

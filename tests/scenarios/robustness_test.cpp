@@ -1,0 +1,275 @@
+// Whole runs on damaged input: each example, cut to a few days, with its weather file ending in
+// the middle of a record, with an unreadable value, and with driving values out of range; and
+// the bare-soil site with a period outside the calendar or soil properties that give no
+// retention curve. The program either
+// completes or stops with a message naming the file and the record; it never crashes, never
+// runs past its time limit and never writes a value that is not a number into an output file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/examplerun.h"
+#include "support/runprogram.h"
+#include "support/tempdir.h"
+
+namespace talm {
+namespace {
+
+using talm::testing::TempDir;
+
+constexpr int RUN_DAYS = 5;          // days simulated after the start day
+constexpr int DAMAGED_DAY = 2;       // days after the start day on which the weather is damaged
+constexpr int TIME_LIMIT = 120;      // seconds a damaged run may take
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& records) {
+  std::string out;
+  for (const std::string& r : records) out += r + "\n";
+  return out;
+}
+
+std::vector<std::string> fields(const std::string& record) {
+  std::istringstream in(record);
+  std::vector<std::string> out;
+  for (std::string f; in >> f;) out.push_back(f);
+  return out;
+}
+
+std::string record(const std::vector<std::string>& f) {
+  std::string out;
+  for (const std::string& x : f) out += (out.empty() ? "" : " ") + x;
+  return out;
+}
+
+// The input set of an example in its own directory, its period cut to RUN_DAYS days.
+struct InputSet {
+  explicit InputSet(const std::string& example) {
+    talm::testing::copyExample(example, dir);
+    std::vector<std::string> site = lines(dir.read("site.inp"));
+    std::vector<std::string> period = fields(site.at(1));
+    startDay = std::stoi(period.at(0));
+    period.at(3) = std::to_string(startDay + RUN_DAYS);
+    period.at(4) = period.at(2);
+    site.at(1) = record(period);
+    dir.write("site.inp", joined(site));
+    weather = lines(dir.read("weather.inp"));
+  }
+  // Line index of the hourly weather record of day startDay + DAMAGED_DAY at HOUR.
+  std::size_t weatherRecord(int HOUR) const {
+    for (std::size_t i = 0; i < weather.size(); ++i) {
+      const std::vector<std::string> f = fields(weather[i]);
+      if (f.size() > 2 && std::stoi(f[0]) == startDay + DAMAGED_DAY && std::stoi(f[1]) == HOUR) return i;
+    }
+    ADD_FAILURE() << "no weather record for hour " << HOUR;
+    return 0;
+  }
+  // Field K (from 0) of the weather records of the damaged day from hour H1 to H2 set to VALUE;
+  // returns the record number of the first one.
+  int setWeather(int K, const std::string& value, int H1, int H2) {
+    for (int h = H1; h <= H2; ++h) {
+      std::vector<std::string> f = fields(weather[weatherRecord(h)]);
+      f.at(static_cast<std::size_t>(K)) = value;
+      weather[weatherRecord(h)] = record(f);
+    }
+    return static_cast<int>(weatherRecord(H1)) + 1;
+  }
+
+  TempDir dir;
+  int startDay = 0;
+  std::vector<std::string> weather;
+};
+
+// What a damaged run must do: complete, or stop with its status and a message on the screen
+// holding the texts (among them the file and the record).
+struct Outcome {
+  int status = 0;                  // 0 completes, 1 refused input, 2 unreadable input
+  std::vector<std::string> texts;  // texts of the message
+};
+
+Outcome unreadable(const std::string& text, const std::string& where) { return {2, {text, where}}; }
+Outcome refusedWeather(const std::string& text, int record) {
+  return {1, {text, "IN RECORD " + std::to_string(record) + " OF FILE weather.inp"}};
+}
+
+// Fields of an hourly weather record: day, hour, year, temperature, wind, humidity,
+// precipitation, new snow density, solar radiation.
+enum Field { TEMPERATURE = 3, HUMIDITY = 5, PRECIPITATION = 6, RADIATION = 8 };
+
+struct Damage {
+  const char* name;
+  std::function<Outcome(InputSet&)> apply;
+};
+
+const Damage kDamages[] = {
+    {"weather_cut_in_a_record",
+     [](InputSet& s) {
+       const std::size_t i = s.weatherRecord(12);
+       s.weather.resize(i + 1);
+       s.weather[i] = s.weather[i].substr(0, s.weather[i].size() / 2);
+       return unreadable("End of file reached", "in file weather.inp after record " + std::to_string(i + 1));
+     }},
+    {"weather_value_not_a_number",
+     [](InputSet& s) {
+       const int n = s.setWeather(TEMPERATURE, "12.3x", 12, 12);
+       return unreadable("'12.3x' is not a valid real", "file weather.inp, record " + std::to_string(n));
+     }},
+    {"negative_radiation",  // clipped to darkness by the cloud cover estimate
+     [](InputSet& s) {
+       s.setWeather(RADIATION, "-50", 6, 18);
+       return Outcome{};
+     }},
+    {"humidity_just_above_saturation",  // a saturated sensor's overshoot, taken as 100 %
+     [](InputSet& s) {
+       s.setWeather(HUMIDITY, "103", 1, 24);
+       return Outcome{};
+     }},
+    {"humidity_150_percent",
+     [](InputSet& s) {
+       return refusedWeather("RELATIVE HUMIDITY 150 % IS NOT WITHIN 0 .. 105", s.setWeather(HUMIDITY, "150", 12, 12));
+     }},
+    {"negative_rainfall",
+     [](InputSet& s) {
+       return refusedWeather("PRECIPITATION -5 MM IS NOT WITHIN 0 .. 1000", s.setWeather(PRECIPITATION, "-5", 12, 12));
+     }},
+};
+
+struct Case {
+  const char* example;
+  const Damage* damage;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.example << " " << c.damage->name; }
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const char* example : {"bare-soil", "snow-winter", "residue", "crop"})
+    for (const Damage& d : kDamages) out.push_back({example, &d});
+  return out;
+}
+
+// Runs talm in DIR as a user would, stopped after TIME_LIMIT seconds (status 124 then).
+talm::testing::ProgramRun runLimited(const TempDir& dir) {
+  dir.write(".keyboard", "");
+  const std::string command = "cd '" + dir.path().string() + "' && timeout -k 5 " + std::to_string(TIME_LIMIT) +
+                              " '" + TALM_EXE + "' < .keyboard > .screen 2>&1";
+  const int raw = std::system(command.c_str());
+  talm::testing::ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.screen = dir.read(".screen");
+  return run;
+}
+
+// Every output file holds numbers only: no field reads nan or inf.
+void expectNoNonNumbers(const TempDir& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().extension() != ".out") continue;
+    std::istringstream in(dir.read(entry.path().filename().string()));
+    int n = 0;
+    for (std::string l; std::getline(in, l);) {
+      ++n;
+      for (std::string f : fields(l)) {
+        for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!f.empty() && (f[0] == '-' || f[0] == '+')) f.erase(0, 1);
+        EXPECT_TRUE(f != "nan" && f != "inf" && f != "infinity" && f.rfind("nan(", 0) != 0)
+            << entry.path().filename() << " line " << n << ": " << l;
+      }
+    }
+  }
+}
+
+void expectOutcome(const talm::testing::ProgramRun& run, const Outcome& want) {
+  ASSERT_TRUE(run.status >= 0 && run.status < 124) << "crashed or stopped by a signal, status " << run.status
+                                                   << "\n" << run.screen;
+  EXPECT_EQ(run.status, want.status) << run.screen;
+  if (want.status == 0) {
+    EXPECT_NE(run.screen.find("Normal completion"), std::string::npos) << run.screen;
+    return;
+  }
+  for (const std::string& t : want.texts) EXPECT_NE(run.screen.find(t), std::string::npos) << "'" << t << "' missing:\n" << run.screen;
+}
+
+class DamagedWeather : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DamagedWeather, CompletesOrStopsNamingTheRecord) {
+  const Case& c = GetParam();
+  InputSet set(c.example);
+  const Outcome want = c.damage->apply(set);
+  set.dir.write("weather.inp", joined(set.weather));
+  const auto started = std::chrono::steady_clock::now();
+  const talm::testing::ProgramRun run = runLimited(set.dir);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(TIME_LIMIT));
+  expectOutcome(run, want);
+  expectNoNonNumbers(set.dir);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = std::string(info.param.example) + "_" + info.param.damage->name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, DamagedWeather, ::testing::ValuesIn(cases()), caseName);
+
+// Records of the bare-soil input files with values the site reader refuses, naming the record: a
+// period outside the calendar, soil records (site file lines 8 .. 22: depth, sand, silt, clay,
+// rock, organic matter, bulk density, two conductivities, air-entry potential, saturation,
+// b-value) whose values leave no retention curve, and initial profiles no soil can have.
+struct SiteDamage {
+  const char* name;
+  const char* file;
+  int line;  // from 1
+  int field;  // from 0
+  const char* value;
+  const char* message;
+};
+
+const SiteDamage kSiteDamages[] = {
+    {"start_day_0", "site.inp", 2, 0, "0", "THE BEGINNING DAY OF THE SIMULATION (JSTART = 0;"},
+    {"year_beyond_the_calendar", "site.inp", 2, 2, "100000", "THE BEGINNING YEAR OF THE SIMULATION (YRSTAR = 100000;"},
+    {"b_value_0", "site.inp", 10, 11, "0", "THE B-VALUE MUST BE ABOVE 0"},
+    {"bulk_density_0", "site.inp", 10, 6, "0", "THE BULK DENSITY MUST BE ABOVE 0"},
+    {"air_entry_above_0", "site.inp", 10, 9, "0.5", "THE AIR-ENTRY POTENTIAL MUST BE BELOW 0"},
+    {"initial_temperature_150", "temperature.inp", 1, 7, "150", "SOIL TEMPERATURE 150 C OF SOIL NODE 5 IS NOT WITHIN -100 .. 100"},
+    {"initial_water_content_above_1", "moisture.inp", 1, 3, "1.5", "WATER CONTENT 1.5 M3/M3 OF SOIL NODE 1 IS NOT WITHIN 0 .. 1"},
+    {"b_value_overflowing", "site.inp", 10, 11, "900", "THE INITIAL WATER STATE OF SOIL NODE 3 CANNOT BE COMPUTED"},
+};
+
+void PrintTo(const SiteDamage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedSite : public ::testing::TestWithParam<SiteDamage> {};
+
+TEST_P(DamagedSite, IsRefusedNamingTheRecord) {
+  const SiteDamage& d = GetParam();
+  InputSet set("bare-soil");
+  std::vector<std::string> records = lines(set.dir.read(d.file));
+  const std::size_t i = static_cast<std::size_t>(d.line - 1);
+  std::vector<std::string> f = fields(records.at(i));
+  f.at(static_cast<std::size_t>(d.field)) = d.value;
+  records[i] = record(f);
+  set.dir.write(d.file, joined(records));
+  const talm::testing::ProgramRun run = runLimited(set.dir);
+  expectOutcome(run, Outcome{1, {d.message, "RECORD " + std::to_string(d.line) + " OF " + d.file}});
+  expectNoNonNumbers(set.dir);
+}
+
+std::string siteName(const ::testing::TestParamInfo<SiteDamage>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Robustness, DamagedSite, ::testing::ValuesIn(kSiteDamages), siteName);
+
+}  // namespace
+}  // namespace talm
