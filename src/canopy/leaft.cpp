@@ -96,7 +96,10 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
                                           E.LW.EMITC * E.LW.STEFAN * TK * TK * TK
                                     : 0.0f;
       if (E.PL.ITYPE(J) == 0) W.DRYDEAD(I) += E.CS.DRYCAN(J, I);
-      if (E.SC.ITER == 1) {
+      // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
+      // re-solution for changed solute concentrations keeps them, so that it solves the same
+      // equations as the iterations it continues.
+      if (E.SC.ITER == 1 && E.SC.ITRSLT == 0) {
         const float TERM = std::sqrt(E.PL.DCHAR(J) / E.TB.WINDC(I)) * CN.PRESUR / CN.UGAS /
                            (CAN.TCDT(I) + TKELVIN);
         SV.RHCAN(J, I) = 7.4f * TERM;

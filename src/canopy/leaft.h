@@ -56,8 +56,9 @@ struct LeafLayers {
 
 // Solves the leaves of every species and layer for the current canopy air CAN.TCDT, VAPCDT
 // (layers 1 .. CAN.NC, NC >= 1) and the soil water potential. On entry CAN.TLCDT holds the
-// starting estimate. With E.SC.ITER = 1 the boundary-layer resistances are computed from
-// E.TB.WINDC and CAN.TCDT and every species starts afresh.
+// starting estimate. With E.SC.ITER = 1 on the first solution of a sub-step (E.SC.ITRSLT = 0)
+// the boundary-layer resistances are computed from E.TB.WINDC and CAN.TCDT and every species
+// starts afresh.
 // Updates CAN.TLCDT, CAN.WCANDT (dead material), CAN.PCANDT (living species); SV.
 // Sets TRNSP(1 .. NPLANT+1) (kg/m2/s: per species its transpiration weighted by the transpiring
 // fraction of the step plus its evaporation of intercepted water, or the evaporation of a dead

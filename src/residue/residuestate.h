@@ -21,6 +21,8 @@ struct ResidueBalanceSaved {
   Array1<float, MXRES + 1> EVAP{};   // water taken up by the residue of node I from its air,
                                      // negative = evaporation (kg/m2/s)
   Array1<float, MXRES + 1> EVAPK{};  // conductance of that exchange, 1 / RESCOF (m/s)
+  Array1<float, MXRES + 1> DEVDV{};  // derivative of EVAP by the node's end vapour density, the
+                                     // content following (m/s)
   Array1<float, MXRES + 1> CREST{};  // volumetric heat capacity at the begin of the sub-step,
                                      // computed on its first iteration (J/m3/K)
 };

@@ -17,7 +17,9 @@ namespace talm {
 // that results from it over the sub-step W.DT (> 0), kept within 0 .. RES.GMCMAX: when a limit
 // cuts the content, EVAP is recomputed from it, so EVAP is always the water the residue of the
 // node really gained. UR(I) is a water source of the node (kg/kg over the sub-step; 0 in this
-// system). The equilibrium humidity of the end state is taken at the GMCDT held on entry.
+// system). The end content and the exchange are solved together: the equilibrium humidity of
+// the end state is taken at the new GMCDT (the GMCDT held on entry only starts the search).
+// SV.DEVDV(I) is the derivative of EVAP(I) by VAPRDT(I), GMCDT(I) following.
 // Needs RHOR(I) > 0 and ordered depths ZR (RESIDUE ensures both).
 void RESVAP(Residue& RES, const Array1<float, MXRES + 1>& UR, const TimeWeights& W,
             const RSPARM& RS, const CONSTN& CN, ResidueBalanceSaved& SV);

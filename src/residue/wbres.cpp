@@ -30,11 +30,11 @@ void WBRES(int& N, const StepControl& SC, const Residue& RES, const Snow& SNOW, 
     const float GAIN = -(RES.VAPRDT(J) - RES.VAPR(J)) * DZ / W.DT - SV.EVAP(J) - FX.QVR(J);
     SYS.C2(r) = W.WDT * CONV(J);
     if (J == 1) {
-      SYS.B2(r) += -DZ / W.DT - (CONV(1) + SV.EVAPK(1)) * W.WDT;
+      SYS.B2(r) += -DZ / W.DT - CONV(1) * W.WDT - SV.DEVDV(1);
       SYS.D2(r) += GAIN;
     } else {
       SYS.A2(r) = W.WDT * CONV(J - 1);
-      SYS.B2(r) = -DZ / W.DT - (CONV(J - 1) + CONV(J) + SV.EVAPK(J)) * W.WDT;
+      SYS.B2(r) = -DZ / W.DT - (CONV(J - 1) + CONV(J)) * W.WDT - SV.DEVDV(J);
       SYS.D2(r) = GAIN + FX.QVR(J - 1);
     }
   }

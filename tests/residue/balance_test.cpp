@@ -143,15 +143,16 @@ Column profileColumn(const JacobianCase& k, float GMC) {
   return c;
 }
 
-// Energy rows: with the properties held still (dry residue, whose equilibrium humidity does not
-// move with temperature, and convection without its temperature coefficient) the residuals are
-// linear in the temperatures, so the rows must be their exact derivatives. Vapour is uniform
-// under snow, where the vapour conductance follows temperature.
+// Energy rows: with the properties held still (dry residue exchanging no water with its air,
+// and convection without its temperature coefficient) the residuals are linear in the
+// temperatures, so the rows must be their exact derivatives. Vapour is uniform under snow, where
+// the vapour conductance follows temperature.
 TEST(ResidueBalance, EnergyJacobianMatchesFiniteDifferences) {
   for (const JacobianCase& k : JACOBIANS) {
     SCOPED_TRACE(k.name);
     Column c = profileColumn(k, 0.0f);
     c.rs.RESTKA = 0.0f;
+    c.res.RESCOF = 1.0e20f;
     if (!k.snow) {
       for (int I = 1; I <= k.NR + 1; ++I) {
         c.res.VAPR(I) = c.res.VAPRDT(I) = 0.004f + 0.0005f * static_cast<float>(I);

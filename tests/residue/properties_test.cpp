@@ -2,6 +2,9 @@
 // exchange between the residue and its air.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "properties/reshum.h"
 #include "residue/resht.h"
 #include "residue/restk.h"
 #include "residue/resvap.h"
@@ -142,6 +145,45 @@ TEST(ResidueExchange, WaterHeldStaysWithinLimitsAndIsConserved) {
           }
         }
       }
+    }
+  }
+}
+
+// The end content and the exchange are solved together: the exchange obeys its law at the end
+// content (not at the content the call started from), a second call with the same air finds the
+// same content, and the exchange follows the air's vapour density at the slope DEVDV. A fast
+// exchange (low resistance, long step) is where a content lagging one call behind would swing.
+TEST(ResidueExchange, EndContentAndExchangeAgree) {
+  const float T = 15.0f;
+  for (const float hum : {0.5f, 0.95f}) {
+    for (const float GMC : {0.3f, 1.5f}) {
+      SCOPED_TRACE(::testing::Message() << "humidity " << hum << " GMC " << GMC);
+      Column c = uniformColumn(2, 0.04f, 0.3f, T, hum * saturation(T, CONSTN{}), GMC);
+      c.res.RESCOF = 20.0f;
+      const float SATV = saturation(T, c.cn);
+      RESVAP(c.res, c.rad.UR, c.sc.W, c.rs, c.cn, c.sv);
+      for (int I = 1; I <= 2; ++I) {
+        ASSERT_GT(c.res.GMCDT(I), 0.0f);
+        ASSERT_LT(c.res.GMCDT(I), c.res.GMCMAX);
+        float h0 = 0.0f, h1 = 0.0f, d = 0.0f, g0 = GMC;
+        RESHUM(1, h0, d, g0, T, c.rs, c.cn);
+        RESHUM(1, h1, d, c.res.GMCDT(I), T, c.rs, c.cn);
+        const float law = (c.sc.W.WT * (c.res.VAPR(I) - h0 * SATV) + c.sc.W.WDT * (c.res.VAPRDT(I) - h1 * SATV)) /
+                          c.res.RESCOF;
+        EXPECT_NEAR(c.sv.EVAP(I), law, 1e-3f * std::fabs(law));
+      }
+      Column again = c;
+      RESVAP(again.res, again.rad.UR, again.sc.W, again.rs, again.cn, again.sv);
+      Column up = c, down = c;
+      const float dv = 1e-5f;
+      up.res.VAPRDT(1) += dv;
+      down.res.VAPRDT(1) -= dv;
+      RESVAP(up.res, up.rad.UR, up.sc.W, up.rs, up.cn, up.sv);
+      RESVAP(down.res, down.rad.UR, down.sc.W, down.rs, down.cn, down.sv);
+      const float slope = (up.sv.EVAP(1) - down.sv.EVAP(1)) / (2.0f * dv);
+      EXPECT_NEAR(slope, c.sv.DEVDV(1), 1e-2f * c.sv.DEVDV(1));
+      EXPECT_LT(c.sv.DEVDV(1), c.sc.W.WDT / c.res.RESCOF);
+      for (int I = 1; I <= 2; ++I) EXPECT_NEAR(again.res.GMCDT(I), c.res.GMCDT(I), 1e-6f * c.res.GMCDT(I));
     }
   }
 }
