@@ -1,10 +1,12 @@
 // The single fields of the layout notation: integers, fixed-point and exponent reals, the
 // general real form of free-format writing, and text. A value too wide for its field is shown
 // as asterisks filling the field; the conversion of reals is the correctly rounded one of C.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "textio/layout.h"
 
@@ -12,12 +14,16 @@ namespace talm {
 
 namespace {
 
-// printf into a std::string of the exact length needed.
-template <typename... Args>
-std::string printed(const char* format, Args... args) {
-  const int n = std::snprintf(nullptr, 0, format, args...);
+// The correctly rounded decimal form of a value with `precision` digits after the point, in the
+// fixed (printf %.*f) or the scientific (%.*e) notation.
+std::string printed(double value, std::chars_format form, int precision) {
+  char buffer[128];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+  if (error == std::errc()) return std::string(buffer, end);
+  // Only a precision beyond the buffer gets here.
+  const int n = std::snprintf(nullptr, 0, form == std::chars_format::fixed ? "%.*f" : "%.*e", precision, value);
   std::string s(static_cast<std::size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, format, args...);
+  std::snprintf(s.data(), s.size() + 1, form == std::chars_format::fixed ? "%.*f" : "%.*e", precision, value);
   return s;
 }
 
@@ -49,7 +55,7 @@ std::string nonFinite(float value, int w) {
 
 // Decimal exponent X of |value| rounded to `digits` significant digits: 10^X <= |rounded| < 10^(X+1).
 int roundedExponent(float value, int digits) {
-  const std::string s = printed("%.*e", digits - 1, static_cast<double>(std::fabs(value)));
+  const std::string s = printed(static_cast<double>(std::fabs(value)), std::chars_format::scientific, digits - 1);
   return std::atoi(s.c_str() + s.find('e') + 1);
 }
 
@@ -60,7 +66,8 @@ std::string formatI(int value, int w) { return rightJustified(std::to_string(val
 std::string formatF(float value, int w, int d) {
   if (!std::isfinite(value)) return nonFinite(value, w);
   // A field without decimals still shows its decimal point ("12.").
-  std::string s = printed(d > 0 ? "%.*f" : "%#.*f", d, static_cast<double>(value));
+  std::string s = printed(static_cast<double>(value), std::chars_format::fixed, d > 0 ? d : 0);
+  if (d <= 0) s += '.';
   dropLeadingZero(s, w);
   return rightJustified(s, w);
 }
@@ -73,7 +80,7 @@ std::string formatE(float value, int w, int d) {
   if (value != 0.0f) {
     const int significant = d > 0 ? d : 1;
     const std::string s =
-        printed("%.*e", significant - 1, static_cast<double>(std::fabs(value)));  // "D.DDDe+XX"
+        printed(static_cast<double>(std::fabs(value)), std::chars_format::scientific, significant - 1);  // "D.DDDe+XX"
     const std::size_t e = s.find('e');
     if (d > 0) digits = s.substr(0, 1) + (e > 2 ? s.substr(2, e - 2) : std::string());
     exponent = std::atoi(s.c_str() + e + 1) + 1;
