@@ -15,9 +15,30 @@ struct Profile {
   float TL = 0.0f;
 };
 
+// The stability a segment takes in this call. Where the wind hardly changes from one node to the
+// next, the Richardson number turns from stable to unstable within a few thousandths of a
+// degree, and taking it afresh from every iterate makes the canopy temperatures swing from one
+// iteration to the next without settling. So the stability moves from the value of the last call
+// towards the one of the current temperatures by a fraction that starts at 1 and is halved
+// whenever the move overshoots (the difference changes sign); this narrows in on the stability
+// that agrees with the temperatures, as the iteration does on the temperatures themselves.
+float relaxedStability(int I, float STABL, bool FRESH, CantkSaved& SV) {
+  if (FRESH) {
+    SV.OMEGA(I) = 1.0f;
+    SV.MOVE(I) = 0.0f;
+  } else {
+    const float MOVE = STABL - SV.STABL(I);
+    if (MOVE * SV.MOVE(I) < 0.0f) SV.OMEGA(I) *= 0.5f;
+    if (MOVE != 0.0f) SV.MOVE(I) = MOVE;
+    STABL = SV.STABL(I) + SV.OMEGA(I) * MOVE;
+  }
+  SV.STABL(I) = STABL;
+  return STABL;
+}
+
 }  // namespace
 
-void CANTK(int ITER, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
+void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
            const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
            const CONSTN& CN, CantkSaved& SV) {
   const float HCEFF = RG.ZERO / 0.77f;
@@ -64,6 +85,7 @@ void CANTK(int ITER, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCA
       STABL = DTC > 0.0f ? 1.0f : -2.0f;
     }
     STABL = std::fmax(-2.0f, std::fmin(STABL, 1.0f));
+    STABL = relaxedStability(I, STABL, FRESH, SV);
     float PHIW = 0.0f, PHIH = 0.0f;
     if (STABL >= 0.0f) {
       PHIW = 1.0f + 0.2f * STABL;

@@ -14,6 +14,9 @@ namespace talm {
 // What CANTK keeps between calls.
 struct CantkSaved {
   float ZMLOG = 0.0f;  // ln of the wind profile between the lowest node and the surface (-)
+  Array1<float, MXCAN> STABL{};  // stability of each segment taken by the last call (-)
+  Array1<float, MXCAN> MOVE{};   // the last non-zero move of the stability towards its target (-)
+  Array1<float, MXCAN> OMEGA{};  // fraction of the move taken (-)
 };
 
 // CON(I), I = 1 .. NC: heat conductance (W/m2/K) between canopy node I and node I+1; CON(NC)
@@ -21,7 +24,9 @@ struct CantkSaved {
 // temperature (TCDT, entry NC+1 the surface beneath), ZC the node depths (ZC(NC+1) the canopy
 // height). Reads RG.ZERO, ZH, ZMSUB, ZHSUB, ZERSUB, TB.USTAR, TB.WINDC (1 .. NC+1).
 // With ITER <= 1 refreshes SV.ZMLOG. Never below the conduction of still air TKA / distance.
-void CANTK(int ITER, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
+// FRESH (the first iteration of a sub-step) takes each segment's stability from TC as it is;
+// later calls move it from the last call's value towards that of TC (see the source).
+void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
            const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
            const CONSTN& CN, CantkSaved& SV);
 

@@ -23,7 +23,7 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
 
   // 1, 2. Heat from the leaves; conductances between the nodes.
   LEAFT(E, CAN, LEAF, SV.TRNSP, SV.XTRACT, SV.LY);
-  CANTK(E.SC.ITER, NC, SV.CON, CAN.TCDT, CAN.ZC, E.RG, E.TB, CN, TK);
+  CANTK(E.SC.ITER, E.SC.ITER == 1 && E.SC.ITRSLT == 0, NC, SV.CON, CAN.TCDT, CAN.ZC, E.RG, E.TB, CN, TK);
 
   // 3. Rows of the canopy nodes.
   const float RC = CN.RHOA * CN.CA / TW.DT;

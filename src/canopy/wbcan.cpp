@@ -18,7 +18,7 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
   LEAFT(E, CAN, LEAF, FX.TRNSP, FX.XTRACT, SV.LY);
 
   // 2. Vapour conductances.
-  CANTK(E.SC.ITER, NC, SV.CON, CAN.TCDT, CAN.ZC, E.RG, E.TB, CN, TK);
+  CANTK(E.SC.ITER, E.SC.ITER == 1 && E.SC.ITRSLT == 0, NC, SV.CON, CAN.TCDT, CAN.ZC, E.RG, E.TB, CN, TK);
   for (int I = 1; I <= NC; ++I) SV.CON(I) = SV.CON(I) / CN.RHOA / CN.CA;
 
   // 3. Vapour fluxes, downward.

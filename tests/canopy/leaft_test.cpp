@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "canopy/cantk.h"
 #include "control/systm.h"
@@ -342,7 +343,7 @@ TEST(LeaftCantk, StabilityStillAirAndEqualWinds) {
   auto con = [&](const Array1<float, MXCAN + 1>& TC, const Turbulence& TB) {
     Array1<float, MXCAN> CON{};
     CantkSaved sv;
-    CANTK(1, 3, CON, TC, m.canopy.ZC, m.roughness, TB, m.constn, sv);
+    CANTK(1, true, 3, CON, TC, m.canopy.ZC, m.roughness, TB, m.constn, sv);
     return CON;
   };
   Array1<float, MXCAN + 1> T = m.canopy.TCDT;
@@ -375,6 +376,37 @@ TEST(LeaftCantk, StabilityStillAirAndEqualWinds) {
   const Array1<float, MXCAN> still = con(T, tb);
   for (int I = 1; I <= 3; ++I) EXPECT_NEAR(still(I), 0.025f / 0.25f, 1e-6f);
   for (int I = 1; I <= 3; ++I) EXPECT_GT(neutral(I), 0.025f / 0.25f);
+}
+
+// Within the iterations of a sub-step the stability of a segment follows the temperatures by
+// moves that are halved on every overshoot: temperatures swinging about the isothermal state,
+// which make the stability jump between its bounds, leave a conductance that settles between
+// the stable and the unstable one; the first iteration of the next sub-step starts afresh.
+TEST(LeaftCantk, StabilitySettlesWhenTemperaturesSwing) {
+  Column c = makeColumn(3);
+  const Model& m = c.m;
+  CantkSaved sv;
+  Array1<float, MXCAN> CON{};
+  Array1<float, MXCAN + 1> warm = m.canopy.TCDT, cool = m.canopy.TCDT;
+  warm(1) += 40.0f;  // stable top segment, at the bound
+  cool(1) -= 40.0f;  // unstable
+  Array1<float, MXCAN> stable{}, unstable{};
+  CANTK(1, true, 3, stable, warm, m.canopy.ZC, m.roughness, m.turbulence, m.constn, sv);
+  CANTK(1, true, 3, unstable, cool, m.canopy.ZC, m.roughness, m.turbulence, m.constn, sv);
+  ASSERT_LT(stable(1), unstable(1));
+  std::vector<float> seen;
+  for (int ITER = 2; ITER <= 12; ++ITER) {
+    CANTK(ITER, false, 3, CON, ITER % 2 == 0 ? warm : cool, m.canopy.ZC, m.roughness, m.turbulence, m.constn, sv);
+    seen.push_back(CON(1));
+  }
+  for (const float v : seen) {
+    EXPECT_GE(v, stable(1) * (1.0f - 1e-5f));
+    EXPECT_LE(v, unstable(1) * (1.0f + 1e-5f));
+  }
+  const float lastSwing = std::fabs(seen[10] - seen[9]);
+  EXPECT_LT(lastSwing, 0.01f * (unstable(1) - stable(1)));
+  CANTK(1, true, 3, CON, warm, m.canopy.ZC, m.roughness, m.turbulence, m.constn, sv);
+  EXPECT_EQ(CON(1), stable(1));
 }
 
 }  // namespace
