@@ -172,7 +172,10 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
     SYS.D1(1) = CN.LV * VFLUX + HFLUX;
     SYS.D2(1) = VFLUX / CN.RHOL;
     if (TOP.ICE == 0) {
-      SYS.B1(1) += -WDT * CN.LV * S * CONV - WDT * CON;
+      // The surface vapour density is the saturated one times the humidity of the surface
+      // pores, so it follows temperature at that fraction of the saturation slope.
+      const float HUMSFC = TOP.VAPDT / SATV;
+      SYS.B1(1) += -WDT * CN.LV * S * HUMSFC * CONV - WDT * CON;
       SYS.B2(1) = -(WDT * TOP.VAPDT * CONV * WMOLAR * CN.G / ((TOP.TDT + TKELVIN) * CN.UGAS)) /
                   CN.RHOL;
     } else {

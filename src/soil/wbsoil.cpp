@@ -17,6 +17,51 @@
 
 namespace talm {
 
+namespace {
+
+// The derivatives of the end-of-step liquid fluxes through the interface conductances
+// CON(J) = sqrt(K(J) K(J+1)) / dz: dQSLDT(J)/dMATDT(I) gains QSLDT(J) * 0.5 * dlnK(I)/dMATDT(I)
+// for both nodes I = J, J+1 of the interface. The slope of ln K comes from a small step of the
+// conductivity function itself, so that every retention model is covered. Only interfaces
+// between unsaturated nodes are treated (a saturated node's conductivity does not move with the
+// potential), and only in a column without frozen or freezing soil: there the water moves with
+// the ice content, the inflow limit of frozen nodes and the phase rules of the corrections, and
+// the changed Newton path crossed between the phases more often. A seeping surface node keeps
+// its row.
+void addConductivitySlopes(int N, const Soil& S, const TimeWeights& W, const SLPARM& SL, const CONSTN& CN,
+                           const Fluxes& FX, const WbsoilSaved& SV, Systems& SYS) {
+  const int NS = S.NS;
+  for (int J = 1; J <= NS; ++J) {
+    if (S.VICDT(J) > 0.0f || S.TSDT(J) <= 0.0f) return;
+  }
+  Array1<float, MXSOIL> MATP = S.MATDT;
+  Array1<float, MXSOIL> KP{};
+  Array1<float, MXSOIL> SLOPEK{};  // d ln K / d MATDT of each node (1/m)
+  for (int J = 1; J <= NS; ++J) MATP(J) = S.MATDT(J) - std::fmax(1.0e-3f * std::fabs(S.MATDT(J)), 1.0e-4f);
+  SOILHK(NS, KP, MATP, S.VICDT, SL, CN);
+  for (int J = 1; J <= NS - 1; ++J) {
+    const bool defined = SV.HKDT(J) > 0.0f && KP(J) > 0.0f;
+    SLOPEK(J) = defined ? (std::log(KP(J)) - std::log(SV.HKDT(J))) / (MATP(J) - S.MATDT(J)) : 0.0f;
+  }
+  auto unsaturated = [&](int J) { return S.MATDT(J) < SL.SOILWRC(J, 1) && S.MATDT(J) < 0.0f; };
+  auto hasRow = [&](int J) { return J <= NS - 1 && !(J == 1 && FX.SEEP > 0.0f); };
+  for (int J = 1; J <= NS - 1; ++J) {
+    if (SV.CON(J) <= 0.0f || !unsaturated(J) || !unsaturated(J + 1)) continue;
+    const int R = N + J - 1;
+    const float HALF = W.WDT * 0.5f * SV.QSLDT(J);  // the flux leaves row R and enters row R+1
+    if (hasRow(J)) {
+      SYS.B2(R) += -HALF * SLOPEK(J);
+      if (hasRow(J + 1)) SYS.A2(R + 1) += HALF * SLOPEK(J);
+    }
+    if (hasRow(J + 1)) {
+      SYS.B2(R + 1) += HALF * SLOPEK(J + 1);
+      if (hasRow(J)) SYS.C2(R) += -HALF * SLOPEK(J + 1);
+    }
+  }
+}
+
+}  // namespace
+
 void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
             const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
             const EbsoilSaved* BEGIN) {
@@ -178,7 +223,11 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     if (SV.NODE(J + 1) != K + 1) JTOP = 0;
   }
 
-  // 10. Last row.
+  // 10. The liquid fluxes also move through the conductivities, which change steeply with the
+  //     potential of unsaturated soil.
+  addConductivitySlopes(N, S, W, SL, CN, FX, SV, SYS);
+
+  // 11. Last row.
   N = N + NS - 2;
 }
 

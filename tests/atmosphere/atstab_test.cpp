@@ -264,9 +264,10 @@ Row1 evaluate(Top top, float WIND, float T, float VAP) {
 class AtstabDerivatives : public ::testing::TestWithParam<DerivCase> {};
 
 // The energy row's derivative is that of the residual with respect to the surface temperature,
-// the vapour at the surface following it with the saturated slope (for soil and snow, whose
-// surface vapour is tied to temperature), and the water row's that with respect to the water
-// unknown of the top node (vapour density; matric potential for the soil).
+// the vapour at the surface following it (for snow with the saturated slope; for soil with that
+// slope times the humidity of the surface pores, which the potential fixes), and the water row's
+// that with respect to the water unknown of the top node (vapour density; matric potential for
+// the soil).
 TEST_P(AtstabDerivatives, MatchFiniteDifferencesOfTheResidual) {
   const DerivCase& c = GetParam();
   const CONSTN CN;
@@ -305,7 +306,7 @@ TEST_P(AtstabDerivatives, MatchFiniteDifferencesOfTheResidual) {
       break;
     }
     case Top::Soil: {
-      const float full = dD1dT + dD1dV * slope(T, CN);
+      const float full = dD1dT + dD1dV * slope(T, CN) * VAP / satv(T, CN);
       EXPECT_NEAR(r.B1inc, full, tol * std::abs(full));
       // Water row: surface vapour in equilibrium with the matric potential MAT (m) at T.
       const auto vapOf = [&](float MAT) {

@@ -19,18 +19,21 @@ struct WaterJacobianCase {
   float matBegin;  // begin-of-step potential of every node (m)
   float sink;      // root extraction of node 3 (kg/m2/s)
   int firstRow;    // row of soil node 1
+  float gradient;  // relative change of the end potential per node above the bottom (-)
 };
 
 class WaterJacobian : public ::testing::TestWithParam<WaterJacobianCase> {};
 
-// At a hydrostatic end state the liquid fluxes vanish, so the rows, which leave out the change
-// of the conductances with potential, are the exact derivatives of the residual.
+// The rows are the derivatives of the residual: at a hydrostatic end state, where the liquid
+// fluxes vanish, and in unsaturated soil with water flowing (drying towards the surface, or
+// draining), where the conductances change with the potential too.
 TEST_P(WaterJacobian, MatchesFiniteDifferences) {
   const auto& c = GetParam();
   Column col(6);
   col.setWeights(c.wdt);
   for (int I = 1; I <= 6; ++I) col.setNode(I, c.matBegin, 10.0f);
   col.hydrostatic(c.matTop);
+  for (int I = 1; I <= 6; ++I) col.setEndPotential(I, col.S.MATDT(I) * (1.0f + c.gradient * static_cast<float>(6 - I)));
   col.FX.XTRACT(3) = c.sink;
   col.RAD.US(2) = -1.0e-8f;
   const int n0 = c.firstRow;
@@ -64,10 +67,12 @@ TEST_P(WaterJacobian, MatchesFiniteDifferences) {
 
 INSTANTIATE_TEST_SUITE_P(
     Soil, WaterJacobian,
-    ::testing::Values(WaterJacobianCase{"implicit", 1.0f, -1.0f, -0.8f, 0.0f, 1},
-                      WaterJacobianCase{"weighted", 0.6f, -1.0f, -1.5f, 0.0f, 1},
-                      WaterJacobianCase{"dryWithRoots", 1.0f, -5.0f, -4.0f, 2.0e-5f, 1},
-                      WaterJacobianCase{"belowOtherLayers", 1.0f, -1.0f, -0.8f, 0.0f, 3}),
+    ::testing::Values(WaterJacobianCase{"implicit", 1.0f, -1.0f, -0.8f, 0.0f, 1, 0.0f},
+                      WaterJacobianCase{"weighted", 0.6f, -1.0f, -1.5f, 0.0f, 1, 0.0f},
+                      WaterJacobianCase{"dryWithRoots", 1.0f, -5.0f, -4.0f, 2.0e-5f, 1, 0.0f},
+                      WaterJacobianCase{"belowOtherLayers", 1.0f, -1.0f, -0.8f, 0.0f, 3, 0.0f},
+                      WaterJacobianCase{"dryingToTheSurface", 0.6f, -3.0f, -3.0f, 0.0f, 1, 0.3f},
+                      WaterJacobianCase{"draining", 1.0f, -3.0f, -2.0f, 0.0f, 1, -0.1f}),
     testcolumns::CaseName());
 
 // Surface node at zero potential; what the atmosphere gave row 1 decides between seepage and an
