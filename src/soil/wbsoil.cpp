@@ -21,8 +21,9 @@ namespace {
 
 // The derivatives of the end-of-step liquid fluxes through the interface conductances
 // CON(J) = sqrt(K(J) K(J+1)) / dz: dQSLDT(J)/dMATDT(I) gains QSLDT(J) * 0.5 * dlnK(I)/dMATDT(I)
-// for both nodes I = J, J+1 of the interface. The slope of ln K comes from a small step of the
-// conductivity function itself, so that every retention model is covered. Only interfaces
+// for both nodes I = J, J+1 of the interface. The slope of ln K is that of the power law of the
+// Campbell and Brooks-Corey conductivities, and for van Genuchten's that of a small step of the
+// conductivity function itself. Only interfaces
 // between unsaturated nodes are treated (a saturated node's conductivity does not move with the
 // potential), and only in a column without frozen or freezing soil: there the water moves with
 // the ice content, the inflow limit of frozen nodes and the phase rules of the corrections, and
@@ -34,16 +35,25 @@ void addConductivitySlopes(int N, const Soil& S, const TimeWeights& W, const SLP
   for (int J = 1; J <= NS; ++J) {
     if (S.VICDT(J) > 0.0f || S.TSDT(J) <= 0.0f) return;
   }
-  Array1<float, MXSOIL> MATP = S.MATDT;
-  Array1<float, MXSOIL> KP{};
-  Array1<float, MXSOIL> SLOPEK{};  // d ln K / d MATDT of each node (1/m)
-  for (int J = 1; J <= NS; ++J) MATP(J) = S.MATDT(J) - std::fmax(1.0e-3f * std::fabs(S.MATDT(J)), 1.0e-4f);
-  SOILHK(NS, KP, MATP, S.VICDT, SL, CN);
-  for (int J = 1; J <= NS - 1; ++J) {
-    const bool defined = SV.HKDT(J) > 0.0f && KP(J) > 0.0f;
-    SLOPEK(J) = defined ? (std::log(KP(J)) - std::log(SV.HKDT(J))) / (MATP(J) - S.MATDT(J)) : 0.0f;
-  }
   auto unsaturated = [&](int J) { return S.MATDT(J) < SL.SOILWRC(J, 1) && S.MATDT(J) < 0.0f; };
+  Array1<float, MXSOIL> SLOPEK{};  // d ln K / d MATDT of each unsaturated node (1/m)
+  if (SL.IWRC == 1 || SL.IWRC == 2) {
+    // Power laws K = KSAT (AIRENT / MAT)^n.
+    for (int J = 1; J <= NS - 1; ++J) {
+      const float n = SL.IWRC == 1 ? 2.0f + 3.0f / SL.SOILWRC(J, 3)
+                                   : (SL.SOILWRC(J, 5) + 2.0f) * SL.SOILWRC(J, 3) + 2.0f;
+      SLOPEK(J) = unsaturated(J) ? -n / S.MATDT(J) : 0.0f;
+    }
+  } else {
+    Array1<float, MXSOIL> MATP = S.MATDT;
+    Array1<float, MXSOIL> KP{};
+    for (int J = 1; J <= NS; ++J) MATP(J) = S.MATDT(J) - std::fmax(1.0e-3f * std::fabs(S.MATDT(J)), 1.0e-4f);
+    SOILHK(NS, KP, MATP, S.VICDT, SL, CN);
+    for (int J = 1; J <= NS - 1; ++J) {
+      const bool defined = SV.HKDT(J) > 0.0f && KP(J) > 0.0f;
+      SLOPEK(J) = defined ? std::log(KP(J) / SV.HKDT(J)) / (MATP(J) - S.MATDT(J)) : 0.0f;
+    }
+  }
   auto hasRow = [&](int J) { return J <= NS - 1 && !(J == 1 && FX.SEEP > 0.0f); };
   for (int J = 1; J <= NS - 1; ++J) {
     if (SV.CON(J) <= 0.0f || !unsaturated(J) || !unsaturated(J + 1)) continue;

@@ -20,6 +20,7 @@ struct WaterJacobianCase {
   float sink;      // root extraction of node 3 (kg/m2/s)
   int firstRow;    // row of soil node 1
   float gradient;  // relative change of the end potential per node above the bottom (-)
+  int IWRC = 1;    // retention model
 };
 
 class WaterJacobian : public ::testing::TestWithParam<WaterJacobianCase> {};
@@ -30,6 +31,15 @@ class WaterJacobian : public ::testing::TestWithParam<WaterJacobianCase> {};
 TEST_P(WaterJacobian, MatchesFiniteDifferences) {
   const auto& c = GetParam();
   Column col(6);
+  if (c.IWRC != 1) {
+    SLPARM sl = c.IWRC == 2 ? testsoils::brooksCorey(6) : testsoils::vanGenuchten(6);
+    for (int I = 1; I <= 6; ++I) {
+      sl.SAND(I) = col.SL.SAND(I);
+      sl.SILT(I) = col.SL.SILT(I);
+      sl.CLAY(I) = col.SL.CLAY(I);
+    }
+    col.SL = sl;
+  }
   col.setWeights(c.wdt);
   for (int I = 1; I <= 6; ++I) col.setNode(I, c.matBegin, 10.0f);
   col.hydrostatic(c.matTop);
@@ -72,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WaterJacobianCase{"dryWithRoots", 1.0f, -5.0f, -4.0f, 2.0e-5f, 1, 0.0f},
                       WaterJacobianCase{"belowOtherLayers", 1.0f, -1.0f, -0.8f, 0.0f, 3, 0.0f},
                       WaterJacobianCase{"dryingToTheSurface", 0.6f, -3.0f, -3.0f, 0.0f, 1, 0.3f},
-                      WaterJacobianCase{"draining", 1.0f, -3.0f, -2.0f, 0.0f, 1, -0.1f}),
+                      WaterJacobianCase{"draining", 1.0f, -3.0f, -2.0f, 0.0f, 1, -0.1f},
+                      WaterJacobianCase{"dryingBrooksCorey", 0.6f, -3.0f, -3.0f, 0.0f, 1, 0.3f, 2},
+                      WaterJacobianCase{"dryingVanGenuchten", 0.6f, -3.0f, -3.0f, 0.0f, 1, 0.3f, 3}),
     testcolumns::CaseName());
 
 // Surface node at zero potential; what the atmosphere gave row 1 decides between seepage and an
