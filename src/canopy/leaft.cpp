@@ -48,9 +48,9 @@ void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, fl
   // 2, 3. Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
   const float RATIO = PLEAF / PL.PLEAF0(J);
   if (RATIO > 0.0f) {
-    RSTOM = PL.RSTOM0(J) * (1.0f + std::pow(RATIO, PL.RSTEXP(J))) / FSTOM;
-    DRSDPLF = PL.RSTOM0(J) * PL.RSTEXP(J) * std::pow(RATIO, PL.RSTEXP(J) - 1.0f) / PL.PLEAF0(J) /
-              FSTOM;
+    const float POWER = std::pow(RATIO, PL.RSTEXP(J));
+    RSTOM = PL.RSTOM0(J) * (1.0f + POWER) / FSTOM;
+    DRSDPLF = PL.RSTOM0(J) * PL.RSTEXP(J) * (POWER / RATIO) / PL.PLEAF0(J) / FSTOM;
   } else {
     RSTOM = PL.RSTOM0(J) / FSTOM;
     DRSDPLF = 0.0f;
