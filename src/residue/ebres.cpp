@@ -5,6 +5,7 @@
 #include "residue/ebres.h"
 
 #include "properties/conduc.h"
+#include "properties/vslope.h"
 #include "properties/weight.h"
 #include "residue/resht.h"
 #include "residue/restk.h"
@@ -59,9 +60,12 @@ void EBRES(int& N, const StepControl& SC, Residue& RES, const Snow& SNOW, const 
   }
 
   // 5. Soil surface row: the heat conducted into it and the latent heat of the vapour that
-  //    condenses there.
+  //    condenses there. The surface vapour density is saturated at the surface temperature
+  //    times the humidity of its pores, so the latent heat moves with the surface temperature.
   N = N + NR;
-  SYS.B1(N) += -W.WDT * CON(NR);
+  float S = 0.0f, SATV = 0.0f;
+  VSLOPE(S, SATV, RES.TRDT(NR + 1), CN);
+  SYS.B1(N) += -W.WDT * CON(NR) - W.WDT * CN.LV * CONV(NR) * (RES.VAPRDT(NR + 1) / SATV) * S;
   SYS.D1(N) = CN.LV * FX.QVR(NR) + HC(NR);
 }
 

@@ -96,11 +96,12 @@ TEST(ResidueBalance, ResidueInEquilibriumIsAtRest) {
 // the soil surface unknown is its temperature (energy) and its matric potential (water), which
 // sets the vapour density at the interface.
 
-// Differences must agree to a part in 500, or to the float resolution of the residuals.
+// Differences must agree to a part in 500 (or to `tolerance`), or to the float resolution of
+// the residuals.
 void expectDerivative(float fd, float jac, float dPlus, float dMinus, float h,
-                      const std::string& what) {
+                      const std::string& what, float tolerance = 2e-3f) {
   const float noise = 1e-6f * (std::fabs(dPlus) + std::fabs(dMinus)) / (2.0f * h);
-  EXPECT_NEAR(fd, jac, 2e-3f * std::fabs(jac) + noise) << what;
+  EXPECT_NEAR(fd, jac, tolerance * std::fabs(jac) + noise) << what;
 }
 
 float coefficient(const Array1<float, MXSYS>& A, const Array1<float, MXSYS>& B,
@@ -144,9 +145,9 @@ Column profileColumn(const JacobianCase& k, float GMC) {
 }
 
 // Energy rows: with the properties held still (dry residue exchanging no water with its air,
-// and convection without its temperature coefficient) the residuals are linear in the
-// temperatures, so the rows must be their exact derivatives. Vapour is uniform under snow, where
-// the vapour conductance follows temperature.
+// and convection without its temperature coefficient) the rows must be the derivatives of the
+// residuals, the soil surface's vapour density following its temperature. Vapour is uniform
+// under snow, where the vapour conductance follows temperature.
 TEST(ResidueBalance, EnergyJacobianMatchesFiniteDifferences) {
   for (const JacobianCase& k : JACOBIANS) {
     SCOPED_TRACE(k.name);
@@ -164,12 +165,21 @@ TEST(ResidueBalance, EnergyJacobianMatchesFiniteDifferences) {
       Column up = c, down = c;
       up.res.TRDT(kk) += h;
       down.res.TRDT(kk) -= h;
+      if (kk == k.NR + 1) {
+        // The soil surface's vapour density follows its temperature at the humidity of its pores.
+        const float HUM = c.res.VAPRDT(kk) / saturation(c.res.TRDT(kk), c.cn);
+        up.res.VAPRDT(kk) = HUM * saturation(up.res.TRDT(kk), c.cn);
+        down.res.VAPRDT(kk) = HUM * saturation(down.res.TRDT(kk), c.cn);
+      }
       const Column eu = energyRows(up), ed = energyRows(down);
       for (int r = 1; r <= k.NR + 1; ++r) {
         const float fd = (eu.sys.D1(r) - ed.sys.D1(r)) / (2.0f * h);
+        // The latent heat at the soil surface moves with the saturation slope of VSLOPE, which
+        // is within 1 % of the slope of its curve.
+        const float tolerance = r == k.NR + 1 && kk == k.NR + 1 ? 1e-2f : 2e-3f;
         expectDerivative(fd, coefficient(base.sys.A1, base.sys.B1, base.sys.C1, r, kk),
                          eu.sys.D1(r), ed.sys.D1(r), h,
-                         "row " + std::to_string(r) + ", temperature " + std::to_string(kk));
+                         "row " + std::to_string(r) + ", temperature " + std::to_string(kk), tolerance);
       }
     }
   }
