@@ -36,11 +36,13 @@ float relaxedStability(int I, float STABL, bool FRESH, CantkSaved& SV) {
   return STABL;
 }
 
-}  // namespace
-
-void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
-           const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
-           const CONSTN& CN, CantkSaved& SV) {
+// Resistance R0(I) of each segment I = 1 .. NC for a unit friction velocity in neutral air: the
+// integral of dz / (sigma_w^2 T_L) through the zones. With sigma_w = SIG u* PHIW and
+// T_L = TL / (u* PHIH PHIW^2), every piece of a segment's resistance is PHIH / u* times its
+// neutral unit value (PHIW cancels), so the geometry is integrated once per sub-step and each
+// iteration only scales it.
+void neutralResistances(int NC, const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const CONSTN& CN,
+                        Array1<float, MXCAN>& R0) {
   const float HCEFF = RG.ZERO / 0.77f;
   const float VK = CN.VONKRM;
   // Zone values at height Z above the surface beneath; DEEPEST limits the zones looked at.
@@ -70,37 +72,7 @@ void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1
   // 1. Values at the top node.
   float BTM = ZC(NC + 1);
   Profile P2 = zone(BTM, 3);
-  float USTAR1 = TB.USTAR;
-
   for (int I = 1; I <= NC; ++I) {
-    // 2.1 Stability of the segment. Without wind shear the segment takes the limit of its
-    // Richardson number: neutral when isothermal, otherwise the bound of its stability.
-    const float DTC = TC(I) - TC(I + 1);
-    const float DU = TB.WINDC(I) - TB.WINDC(I + 1);
-    float STABL = 0.0f;
-    if (DU * DU > 0.0f) {
-      const float RI = CN.G * DTC * (ZC(I + 1) - ZC(I)) / (TC(I) + TKELVIN) / (DU * DU);
-      STABL = RI <= 0.0f ? RI : std::fmin(RI, 0.175f) / (1.0f - 5.0f * std::fmin(RI, 0.175f));
-    } else if (DTC != 0.0f) {
-      STABL = DTC > 0.0f ? 1.0f : -2.0f;
-    }
-    STABL = std::fmax(-2.0f, std::fmin(STABL, 1.0f));
-    STABL = relaxedStability(I, STABL, FRESH, SV);
-    float PHIW = 0.0f, PHIH = 0.0f;
-    if (STABL >= 0.0f) {
-      PHIW = 1.0f + 0.2f * STABL;
-      PHIH = 1.0f + 5.0f * STABL;
-    } else {
-      PHIW = std::pow(1.0f - 3.0f * STABL, 0.33f);
-      PHIH = 1.0f / std::sqrt(1.0f - 16.0f * STABL);
-    }
-
-    // 2.2 The lowest segment scales with the wind at the lowest node.
-    if (I == NC) {
-      if (ITER <= 1) SV.ZMLOG = std::log((ZC(NC + 1) - ZC(NC) + RG.ZMSUB - RG.ZERSUB) / RG.ZMSUB);
-      USTAR1 = TB.WINDC(NC) * VK / SV.ZMLOG;
-    }
-
     // 2.3, 2.4 Pieces of the segment from TOP down to BTM.
     float TOP = BTM;
     Profile P1 = P2;
@@ -108,8 +80,8 @@ void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1
     float RESIST = 0.0f;
     auto piece = [&](float ZTOP, float ZBTM, const Profile& A, const Profile& B) {
       if (ZTOP == ZBTM) return;
-      const float SIGMA = (A.SIG + B.SIG) * USTAR1 * PHIW / 2.0f;
-      const float TL = (A.TL + B.TL) / USTAR1 / PHIH / (PHIW * PHIW) / 2.0f;
+      const float SIGMA = (A.SIG + B.SIG) / 2.0f;
+      const float TL = (A.TL + B.TL) / 2.0f;
       RESIST += (ZTOP - ZBTM) / (SIGMA * SIGMA * TL);
     };
     const float B23 = 2.3f * HCEFF - RG.ZHSUB;
@@ -120,7 +92,7 @@ void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1
     } else {
       // 2.6 Through the zones downward, always from the boundary 2.3 HCEFF.
       Profile PB{1.0f, VK * (B23 + RG.ZH - RG.ZERO)};
-      RESIST += (TOP - B23) / ((P1.TL + PB.TL) * USTAR1 / PHIH / 2.0f);
+      RESIST += (TOP - B23) / ((P1.TL + PB.TL) / 2.0f);
       TOP = B23;
       P1 = Profile{1.25f, 0.4f * HCEFF};
       const float BOUND[3] = {1.5f * HCEFF - RG.ZHSUB, 0.8f * HCEFF - RG.ZHSUB,
@@ -144,9 +116,42 @@ void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1
         piece(TOP, BTM, P1, P2);
       }
     }
+    R0(I) = RESIST;
+  }
+}
+
+}  // namespace
+
+void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
+           const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
+           const CONSTN& CN, CantkSaved& SV) {
+  // The geometry of the segments and the wind profile below the lowest node, once per sub-step.
+  if (ITER <= 1) {
+    neutralResistances(NC, ZC, RG, CN, SV.R0);
+    SV.ZMLOG = std::log((ZC(NC + 1) - ZC(NC) + RG.ZMSUB - RG.ZERSUB) / RG.ZMSUB);
+  }
+  for (int I = 1; I <= NC; ++I) {
+    // 2.1 Stability of the segment. Without wind shear the segment takes the limit of its
+    // Richardson number: neutral when isothermal, otherwise the bound of its stability.
+    const float DTC = TC(I) - TC(I + 1);
+    const float DU = TB.WINDC(I) - TB.WINDC(I + 1);
+    float STABL = 0.0f;
+    if (DU * DU > 0.0f) {
+      const float RI = CN.G * DTC * (ZC(I + 1) - ZC(I)) / (TC(I) + TKELVIN) / (DU * DU);
+      STABL = RI <= 0.0f ? RI : std::fmin(RI, 0.175f) / (1.0f - 5.0f * std::fmin(RI, 0.175f));
+    } else if (DTC != 0.0f) {
+      STABL = DTC > 0.0f ? 1.0f : -2.0f;
+    }
+    STABL = std::fmax(-2.0f, std::fmin(STABL, 1.0f));
+    STABL = relaxedStability(I, STABL, FRESH, SV);
+    const float PHIH = STABL >= 0.0f ? 1.0f + 5.0f * STABL : 1.0f / std::sqrt(1.0f - 16.0f * STABL);
+
+    // 2.2 The lowest segment scales with the wind at the lowest node, the others with u*.
+    const float USTAR1 = I == NC ? TB.WINDC(NC) * CN.VONKRM / SV.ZMLOG : TB.USTAR;
 
     // 2.7 Conductance; still-air conduction is the floor, also for a segment without
     // turbulence (no wind) or whose resistance sum is not positive.
+    const float RESIST = SV.R0(I) * PHIH / USTAR1;
     const float FLOOR = CN.TKA / (ZC(I + 1) - ZC(I));
     const float TKCAN = CN.RHOA * CN.CA / RESIST;
     CON(I) = (USTAR1 > 0.0f && RESIST > 0.0f && std::isfinite(RESIST)) ? std::fmax(TKCAN, FLOOR)

@@ -14,6 +14,7 @@ namespace talm {
 // What CANTK keeps between calls.
 struct CantkSaved {
   float ZMLOG = 0.0f;  // ln of the wind profile between the lowest node and the surface (-)
+  Array1<float, MXCAN> R0{};     // neutral resistance of each segment for u* = 1 m/s (s/m * m/s)
   Array1<float, MXCAN> STABL{};  // stability of each segment taken by the last call (-)
   Array1<float, MXCAN> MOVE{};   // the last non-zero move of the stability towards its target (-)
   Array1<float, MXCAN> OMEGA{};  // fraction of the move taken (-)
@@ -23,7 +24,8 @@ struct CantkSaved {
 // joins the lowest node to the surface beneath. TC is the current end-of-step canopy air
 // temperature (TCDT, entry NC+1 the surface beneath), ZC the node depths (ZC(NC+1) the canopy
 // height). Reads RG.ZERO, ZH, ZMSUB, ZHSUB, ZERSUB, TB.USTAR, TB.WINDC (1 .. NC+1).
-// With ITER <= 1 refreshes SV.ZMLOG. Never below the conduction of still air TKA / distance.
+// With ITER <= 1 refreshes SV.ZMLOG and the segments' neutral resistances SV.R0. Never below the
+// conduction of still air TKA / distance.
 // FRESH (the first iteration of a sub-step) takes each segment's stability from TC as it is;
 // later calls move it from the last call's value towards that of TC (see the source).
 void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
