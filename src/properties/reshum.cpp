@@ -12,9 +12,9 @@ void RESHUM(int NCALC, float& HUM, float& DHDW, float& GMC, float TR, const RSPA
   if (NCALC == 1) {
     // 1. Humidity from water content.
     if (GMC > 0.0f) {
-      HUM = std::exp((CN.G * WMOLAR / (TMP * CN.UGAS)) * RS.RESMA * std::pow(GMC, -RS.RESMB));
-      DHDW = -CN.G * WMOLAR * RS.RESMA * RS.RESMB * HUM * std::pow(GMC, -1.0f - RS.RESMB) /
-             (TMP * CN.UGAS);
+      const float POWER = std::pow(GMC, -RS.RESMB);
+      HUM = std::exp((CN.G * WMOLAR / (TMP * CN.UGAS)) * RS.RESMA * POWER);
+      DHDW = -CN.G * WMOLAR * RS.RESMA * RS.RESMB * HUM * (POWER / GMC) / (TMP * CN.UGAS);
     } else {
       HUM = 0.0f;
       DHDW = 0.0f;
