@@ -19,21 +19,21 @@ struct Profile {
 // next, the Richardson number turns from stable to unstable within a few thousandths of a
 // degree, and taking it afresh from every iterate makes the canopy temperatures swing from one
 // iteration to the next without settling. So the stability moves from the value of the last call
-// towards the one of the current temperatures by a fraction that starts at 1 and is halved
-// whenever the move overshoots (the difference changes sign); this narrows in on the stability
-// that agrees with the temperatures, as the iteration does on the temperatures themselves.
+// towards the one of the current temperatures by a fraction that is halved whenever the move
+// overshoots (the difference changes sign); this narrows in on the stability that agrees with
+// the temperatures, as the iteration does on the temperatures themselves. A new sub-step (FRESH)
+// goes on from where the last one ended, the fraction doubled again up to the whole move; a new
+// layout of the canopy starts with whole moves.
 float relaxedStability(int I, float STABL, bool FRESH, CantkSaved& SV) {
   if (FRESH) {
-    SV.OMEGA(I) = 1.0f;
+    SV.OMEGA(I) = std::fmin(1.0f, 2.0f * SV.OMEGA(I));
     SV.MOVE(I) = 0.0f;
-  } else {
-    const float MOVE = STABL - SV.STABL(I);
-    if (MOVE * SV.MOVE(I) < 0.0f) SV.OMEGA(I) *= 0.5f;
-    if (MOVE != 0.0f) SV.MOVE(I) = MOVE;
-    STABL = SV.STABL(I) + SV.OMEGA(I) * MOVE;
   }
-  SV.STABL(I) = STABL;
-  return STABL;
+  const float MOVE = STABL - SV.STABL(I);
+  if (MOVE * SV.MOVE(I) < 0.0f) SV.OMEGA(I) *= 0.5f;
+  if (MOVE != 0.0f) SV.MOVE(I) = MOVE;
+  SV.STABL(I) += SV.OMEGA(I) * MOVE;
+  return SV.STABL(I);
 }
 
 // Resistance R0(I) of each segment I = 1 .. NC for a unit friction velocity in neutral air: the
@@ -125,6 +125,11 @@ void neutralResistances(int NC, const Array1<float, MXCAN + 1>& ZC, const Roughn
 void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
            const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
            const CONSTN& CN, CantkSaved& SV) {
+  // A canopy laid out anew (another number of layers) starts its stabilities with whole moves.
+  if (NC != SV.NCLAST) {
+    SV.OMEGA.fill(1.0f);
+    SV.NCLAST = NC;
+  }
   // The geometry of the segments and the wind profile below the lowest node, once per sub-step.
   if (ITER <= 1) {
     neutralResistances(NC, ZC, RG, CN, SV.R0);

@@ -18,6 +18,7 @@ struct CantkSaved {
   Array1<float, MXCAN> STABL{};  // stability of each segment taken by the last call (-)
   Array1<float, MXCAN> MOVE{};   // the last non-zero move of the stability towards its target (-)
   Array1<float, MXCAN> OMEGA{};  // fraction of the move taken (-)
+  int NCLAST = 0;                // canopy layers of the last call (-)
 };
 
 // CON(I), I = 1 .. NC: heat conductance (W/m2/K) between canopy node I and node I+1; CON(NC)
@@ -26,8 +27,9 @@ struct CantkSaved {
 // height). Reads RG.ZERO, ZH, ZMSUB, ZHSUB, ZERSUB, TB.USTAR, TB.WINDC (1 .. NC+1).
 // With ITER <= 1 refreshes SV.ZMLOG and the segments' neutral resistances SV.R0. Never below the
 // conduction of still air TKA / distance.
-// FRESH (the first iteration of a sub-step) takes each segment's stability from TC as it is;
-// later calls move it from the last call's value towards that of TC (see the source).
+// Each segment's stability moves from the last call's value towards that of TC by a fraction
+// that halves on overshoots; FRESH (the first iteration of a sub-step) doubles it again, up to
+// the whole move (see the source).
 void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1<float, MXCAN + 1>& TC,
            const Array1<float, MXCAN + 1>& ZC, const Roughness& RG, const Turbulence& TB,
            const CONSTN& CN, CantkSaved& SV);

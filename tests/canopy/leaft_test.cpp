@@ -381,7 +381,8 @@ TEST(LeaftCantk, StabilityStillAirAndEqualWinds) {
 // Within the iterations of a sub-step the stability of a segment follows the temperatures by
 // moves that are halved on every overshoot: temperatures swinging about the isothermal state,
 // which make the stability jump between its bounds, leave a conductance that settles between
-// the stable and the unstable one; the first iteration of the next sub-step starts afresh.
+// the stable and the unstable one; the next sub-steps double the moves again, so that steady
+// temperatures bring back the conductance that goes with them.
 TEST(LeaftCantk, StabilitySettlesWhenTemperaturesSwing) {
   Column c = makeColumn(3);
   const Model& m = c.m;
@@ -405,8 +406,10 @@ TEST(LeaftCantk, StabilitySettlesWhenTemperaturesSwing) {
   }
   const float lastSwing = std::fabs(seen[10] - seen[9]);
   EXPECT_LT(lastSwing, 0.01f * (unstable(1) - stable(1)));
-  CANTK(1, true, 3, CON, warm, m.canopy.ZC, m.roughness, m.turbulence, m.constn, sv);
-  EXPECT_EQ(CON(1), stable(1));
+  for (int step = 1; step <= 12; ++step) {
+    CANTK(1, true, 3, CON, warm, m.canopy.ZC, m.roughness, m.turbulence, m.constn, sv);
+  }
+  EXPECT_NEAR(CON(1), stable(1), 1e-5f * stable(1));
 }
 
 }  // namespace
