@@ -59,7 +59,7 @@ void RESVAP(Residue& RES, const Array1<float, MXRES + 1>& UR, const TimeWeights&
   for (int I = 1; I <= RES.NR; ++I) {
     const float DZ = residueNodeThickness(I, RES.NR, RES.ZR);
     // 1. Humidity in equilibrium with the residue at the begin of the sub-step, and saturation
-    //    with its slope at both ends.
+    //    at both ends.
     float HUMT = 0.0f, DHDW = 0.0f, S = 0.0f, SATV = 0.0f, SATVDT = 0.0f;
     RESHUM(1, HUMT, DHDW, RES.GMC(I), RES.TR(I), RS, CN);
     VSLOPE(S, SATV, RES.TR(I), CN);
