@@ -167,6 +167,24 @@ TEST(LeaftTranspiration, ExtractionSumsToTranspiration) {
 
 // At the solved leaf temperature the absorbed radiation goes into storage, sensible heat,
 // long-wave change and latent heat of the water lost.
+// The leaf boundary-layer resistances are set on the first iteration of a sub-step from the
+// canopy air of that moment; a re-solution for changed solute concentrations (ITRSLT > 0, ITER
+// back at 1) keeps them, so that it goes on with the equations it converged on.
+TEST(LeaftResistances, KeptThroughReSolutions) {
+  Column c = makeColumn(3);
+  c.m.step.ITRSLT = 0;
+  c.leaft(1);
+  const float first = c.leaf.RHCAN(1, 2);
+  ASSERT_GT(first, 0.0f);
+  for (int I = 1; I <= 3; ++I) c.m.canopy.TCDT(I) += 15.0f;
+  c.m.step.ITRSLT = 1;
+  c.leaft(1);
+  EXPECT_EQ(c.leaf.RHCAN(1, 2), first);
+  c.m.step.ITRSLT = 0;
+  c.leaft(1);
+  EXPECT_NE(c.leaf.RHCAN(1, 2), first);
+}
+
 TEST(LeaftTranspiration, LeafEnergyBalanceCloses) {
   for (float F : {0.3f, 1.0f, 2.5f}) {
     Column c = makeColumn(3);
