@@ -23,12 +23,11 @@ namespace {
 // CON(J) = sqrt(K(J) K(J+1)) / dz: dQSLDT(J)/dMATDT(I) gains QSLDT(J) * 0.5 * dlnK(I)/dMATDT(I)
 // for both nodes I = J, J+1 of the interface. The slope of ln K is that of the power law of the
 // Campbell and Brooks-Corey conductivities, and for van Genuchten's that of a small step of the
-// conductivity function itself. Only interfaces
-// between unsaturated nodes are treated (a saturated node's conductivity does not move with the
-// potential), and only in a column without frozen or freezing soil: there the water moves with
-// the ice content, the inflow limit of frozen nodes and the phase rules of the corrections, and
-// the changed Newton path crossed between the phases more often. A seeping surface node keeps
-// its row.
+// conductivity function itself. Only interfaces between unsaturated nodes are treated (a
+// saturated node's conductivity does not move with the potential), and only in a column without
+// frozen or freezing soil: there the water moves with the ice content, the inflow limit of frozen
+// nodes and the phase rules of the corrections, and the changed Newton path crossed between the
+// phases more often. A seeping surface node keeps its row.
 void addConductivitySlopes(int N, const Soil& S, const TimeWeights& W, const SLPARM& SL, const CONSTN& CN,
                            const Fluxes& FX, const WbsoilSaved& SV, Systems& SYS) {
   const int NS = S.NS;

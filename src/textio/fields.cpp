@@ -21,9 +21,10 @@ std::string printed(double value, std::chars_format form, int precision) {
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
   if (error == std::errc()) return std::string(buffer, end);
   // Only a precision beyond the buffer gets here.
-  const int n = std::snprintf(nullptr, 0, form == std::chars_format::fixed ? "%.*f" : "%.*e", precision, value);
+  const char* format = form == std::chars_format::fixed ? "%.*f" : "%.*e";
+  const int n = std::snprintf(nullptr, 0, format, precision, value);
   std::string s(static_cast<std::size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, form == std::chars_format::fixed ? "%.*f" : "%.*e", precision, value);
+  std::snprintf(s.data(), s.size() + 1, format, precision, value);
   return s;
 }
 
