@@ -183,8 +183,9 @@ void inputSoil(Model& model, Streams& io) {
       soil.TSMEAS(I) = soil.TSDT(I);
       soil.VLCMES(I) = soil.VLCDT(I);
     }
-    // Extreme parameters can carry the initial potential beyond the single-precision range.
-    if (!std::isfinite(soil.MATDT(I)) || !std::isfinite(soil.VLCDT(I))) {
+    // Extreme parameters can carry the initial potential beyond the single-precision range, or
+    // below that of oven-dry soil, where no curve is followed.
+    if (!(soil.MATDT(I) > MATDRY) || !std::isfinite(soil.VLCDT(I))) {
       const std::string frame = " ************************************************";
       inputFault(io, {frame, " THE INITIAL WATER STATE OF SOIL NODE " + std::to_string(I) + " CANNOT BE COMPUTED",
                       " FROM ITS RETENTION PARAMETERS (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ")",

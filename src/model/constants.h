@@ -11,6 +11,10 @@ namespace talm {
 inline constexpr float TKELVIN = 273.16f;
 // Molar mass of water (kg/mol).
 inline constexpr float WMOLAR = 0.018f;
+// Matric potential of oven-dry soil (m of water), about -1e6 J/kg: no soil holds its water more
+// tightly, so no retention curve is followed below it. Its air is then at 0.07 % humidity, and
+// the vapour and retention terms of the balances stay representable in single precision.
+inline constexpr float MATDRY = -1.0e5f;
 
 struct CONSTN {
   float LF = 335000.0f;     // latent heat of fusion (J/kg)

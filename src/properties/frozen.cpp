@@ -121,11 +121,16 @@ void FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VIC,
       }
     }
   } else {
-    // 5.2 Too little water to freeze at this temperature: all of it is liquid.
+    // 5.2 Too little water to freeze at this temperature: all of it is liquid. A node that held
+    // no ice keeps its state: near the residual content its potential is finer than its
+    // content can show, and taking it back from the content would undo the water balance's
+    // corrections.
     ICES(I) = 0;
-    VLC(I) = VLC(I) + VIC(I) * CN.RHOI / CN.RHOL;
-    VIC(I) = 0.0f;
-    if (VLC(I) > THETAR) MATVL1(I, MAT(I), VLC(I), SL);
+    if (VIC(I) > 0.0f) {
+      VLC(I) = VLC(I) + VIC(I) * CN.RHOI / CN.RHOL;
+      VIC(I) = 0.0f;
+      if (VLC(I) > THETAR) MATVL1(I, MAT(I), VLC(I), SL);
+    }
   }
   // 5.3 Solutes in the remaining liquid.
   soluteConcentrations(I, VLC(I), CONC, SALT, SL, CN);

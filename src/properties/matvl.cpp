@@ -2,16 +2,29 @@
 // power law with residual water, and van Genuchten's sigmoid. Each node has its own parameters
 // in SOILWRC: (1) air-entry potential, (2) saturated content, (3) b, lambda or n,
 // (4) residual content, (5) pore connectivity, (6) alpha, (7) m = 1 - 1/n.
+// No curve is followed below the potential of oven-dry soil, MATDRY.
 #include "properties/matvl.h"
 
 #include <cmath>
 
 namespace talm {
 
+float vanGenuchtenEntrySaturation(int I, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);
+  if (!(AIRENT < 0.0f)) return 1.0f;
+  const float AE = std::pow(std::fabs(SL.SOILWRC(I, 6) * AIRENT), SL.SOILWRC(I, 3));
+  return std::pow(1.0f + AE, -SL.SOILWRC(I, 7));
+}
+
 void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL) {
   const float AIRENT = SL.SOILWRC(I, 1);  // air-entry potential (m)
   const float THETAS = SL.SOILWRC(I, 2);  // saturated content (m3/m3)
   const float THETAR = SL.SOILWRC(I, 4);  // residual content (m3/m3)
+  if (SL.IWRC >= 1 && SL.IWRC <= 3 && !(VLC > THETAR)) {
+    // At and below the residual content the powers give -infinity or no number at all.
+    MAT = MATDRY;
+    return;
+  }
   switch (SL.IWRC) {
     case 1:
       MAT = VLC < THETAS ? AIRENT * std::pow(VLC / THETAS, -SL.SOILWRC(I, 3)) : AIRENT;
@@ -22,18 +35,21 @@ void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL) {
                 : AIRENT;
       break;
     case 3: {
-      // A saturated node gets zero potential, not the air-entry value.
+      // The curve is scaled to reach saturation at the air-entry potential (0 for the plain
+      // curve); a saturated node gets zero potential.
       const float SE = (VLC - THETAR) / (THETAS - THETAR);  // effective saturation (-)
       const float VGN = SL.SOILWRC(I, 3);
       const float VGM = SL.SOILWRC(I, 7);
+      const float SC = vanGenuchtenEntrySaturation(I, SL);
       MAT = SE < 1.0f ? -(1.0f / std::fabs(SL.SOILWRC(I, 6))) *
-                            std::pow(std::pow(SE, -1.0f / VGM) - 1.0f, 1.0f / VGN)
+                            std::pow(std::pow(SE * SC, -1.0f / VGM) - 1.0f, 1.0f / VGN)
                       : 0.0f;
       break;
     }
     default:
-      break;
+      return;
   }
+  if (!(MAT >= MATDRY)) MAT = MATDRY;
 }
 
 void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL) {
@@ -52,7 +68,8 @@ void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL) {
     case 3:
       if (MAT < AIRENT) {
         const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), SL.SOILWRC(I, 3));
-        VLC = THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7));
+        const float SC = vanGenuchtenEntrySaturation(I, SL);
+        VLC = THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7)) / SC;
       } else {
         VLC = THETAS;
       }
@@ -73,7 +90,8 @@ void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL) {
       DLDM = MAT <= AIRENT ? -(VLC - THETAR) * SL.SOILWRC(I, 3) / MAT : 0.0f;
       break;
     case 3:
-      // Strictly below air entry only: at air entry the slope is zero.
+      // Strictly below air entry only: at air entry the slope is zero. The scaling to the
+      // air-entry potential cancels in the relative slope.
       if (MAT < AIRENT) {
         const float VGN = SL.SOILWRC(I, 3);
         const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), VGN);

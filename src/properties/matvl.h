@@ -7,7 +7,12 @@
 
 namespace talm {
 
-// Matric potential MAT (m) of node I at the liquid content VLC (m3/m3).
+// Effective saturation at the air-entry potential of node I's plain van Genuchten curve,
+// (1 + |alpha psi_e|^n)^-m: the curve is divided by it so that it reaches saturation at psi_e
+// without a jump (1 when psi_e = 0, the plain curve).
+float vanGenuchtenEntrySaturation(int I, const SLPARM& SL);
+
+// Matric potential MAT (m) of node I at the liquid content VLC (m3/m3), not below MATDRY.
 void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL);
 
 // Liquid content VLC (m3/m3) of node I at the matric potential MAT (m).

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "properties/matvl.h"
+
 namespace talm {
 
 void SOILHK(int NS, Array1<float, MXSOIL>& HK, const Array1<float, MXSOIL>& MAT,
@@ -32,10 +34,21 @@ void SOILHK(int NS, Array1<float, MXSOIL>& HK, const Array1<float, MXSOIL>& MAT,
     case 3:
       for (int I = 1; I <= NS; ++I) {
         if (MAT(I) < SL.SOILWRC(I, 1)) {
+          // Mualem's integral on the curve scaled to saturate at air entry: with
+          // X = 1 / (1 + |alpha psi|^n), K = KSAT Se^L [(1 - (1 - X)^m) / (1 - (1 - Xe)^m)]^2.
+          // 1 - (1 - X)^m is taken through log1p and expm1: in single precision 1 - X rounds
+          // to 1 long before X is negligible, which made the conductivity of dry soil 0 or
+          // ragged.
           const float VGM = SL.SOILWRC(I, 7);
           const float A1 = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT(I)), SL.SOILWRC(I, 3)) + 1.0f;
-          const float PORE = 1.0f - std::pow(1.0f - 1.0f / A1, VGM);
-          HK(I) = SL.SATK(I) * PORE * PORE / std::pow(A1, SL.SOILWRC(I, 5) * VGM);
+          const float PORE = -std::expm1(VGM * std::log1p(-1.0f / A1));
+          float HKREL = PORE * PORE / std::pow(A1, SL.SOILWRC(I, 5) * VGM);
+          const float SC = vanGenuchtenEntrySaturation(I, SL);
+          if (SC < 1.0f) {
+            const float PORE_E = -std::expm1(VGM * std::log1p(-std::pow(SC, 1.0f / VGM)));
+            HKREL = HKREL / (PORE_E * PORE_E) / std::pow(SC, SL.SOILWRC(I, 5));
+          }
+          HK(I) = SL.SATK(I) * HKREL;
         } else {
           HK(I) = SL.SATK(I);
         }

@@ -134,14 +134,17 @@ TEST_F(Freezer, TooLittleWaterStaysLiquid) {
     float eq = 0.0f;
     MATVL2(K, icePotential(-2.0f), eq, SL);
     const float water = thetaR + 0.9f * (eq - thetaR);
+    // Its state stands as it was: near the residual content the potential is finer than the
+    // content shows, so it is not taken back from the content.
     Node dry = node(water, 0.0f, -2.0f);
+    MATVL1(K, dry.MAT(K), water, SL);
+    dry.MAT(K) *= 1.0001f;
+    const float mat = dry.MAT(K);
     freeze(dry, SL);
     EXPECT_EQ(dry.ICES(K), 0);
     EXPECT_EQ(dry.VIC(K), 0.0f);
-    EXPECT_FLOAT_EQ(dry.VLC(K), water);
-    float mat = 0.0f;
-    MATVL1(K, mat, water, SL);
-    EXPECT_FLOAT_EQ(dry.MAT(K), mat);
+    EXPECT_EQ(dry.VLC(K), water);
+    EXPECT_EQ(dry.MAT(K), mat);
 
     Node thawing = node(0.1f, 0.1f, -0.001f);
     freeze(thawing, SL);

@@ -45,7 +45,10 @@ TEST(Retention, WorkedExamples) {
   };
   const Case cases[] = {
       {"Campbell", campbell(1), -16.0f, 0.25f, 0.003125f, std::pow(1.0f / 32.0f, 2.6f)},
-      {"vanGenuchten", vanGenuchten(1), -1.0f, 0.228885f, 0.143108f, 0.0074535f},
+      {"vanGenuchten plain", vanGenuchtenWithAirEntry(0.0f), -1.0f, 0.228885f, 0.143108f, 0.0074535f},
+      // An air-entry potential of -0.01 m scales the curve and Mualem's integral to saturate
+      // there (reference values of the scaled relations in double precision).
+      {"vanGenuchten air entry", vanGenuchten(1), -1.0f, 0.2289212f, 0.1431370f, 0.0077616f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +128,49 @@ TEST(Retention, PropertiesOverThePotentialRange) {
     EXPECT_EQ(conductivity(SL, airEntry), SL.SATK(1));
     EXPECT_GT(slopeChecks, points / 3);
     EXPECT_GT(points, 490);
+  }
+}
+
+// The dry end: a content at or below the residual gets the potential of oven-dry soil, not an
+// infinite one, and van Genuchten's conductivity stays positive and falling down to it (a pore
+// term taken as 1 - (1 - X)^m in single precision was 0 or ragged below about -100 m in sand).
+TEST(Retention, DryEnd) {
+  for (const NamedSoil& s : ALL_MODELS) {
+    SCOPED_TRACE(s.name);
+    const SLPARM SL = s.make(1);
+    EXPECT_EQ(psiOf(SL, SL.SOILWRC(1, 4)), MATDRY);
+    EXPECT_EQ(psiOf(SL, SL.SOILWRC(1, 4) * 0.5f), MATDRY);
+  }
+  SLPARM sand = vanGenuchtenWithAirEntry(0.0f);  // a sand: n 2.68, alpha 14.5 1/m
+  sand.SOILWRC(1, 3) = 2.68f;
+  sand.SOILWRC(1, 7) = 1.0f - 1.0f / 2.68f;
+  sand.SOILWRC(1, 6) = 14.5f;
+  float last = conductivity(sand, MATDRY);
+  EXPECT_GT(last, 0.0f);
+  // Far below air entry Mualem's conductivity goes as Ks (alpha |psi|)^-(2 n + n m L) to
+  // leading order: each step of 1.25 in potential raises it by 1.25^6.2, about 4.
+  const float n = 2.68f, m = 1.0f - 1.0f / n;
+  const float rise = std::pow(1.25f, 2.0f * n + n * m * 0.5f);
+  for (float psi = MATDRY / 1.25f; psi < -0.01f; psi /= 1.25f) {
+    const float K = conductivity(sand, psi);
+    EXPECT_GT(K, last) << psi;
+    if (psi < -100.0f && last > 1e-30f) {
+      EXPECT_NEAR(K / last, rise, 0.02f * rise) << psi;
+    }
+    last = K;
+  }
+}
+
+// An air-entry potential scales van Genuchten's curve to saturate there: content and
+// conductivity meet their saturated values without a jump.
+TEST(Retention, VanGenuchtenAirEntryIsContinuous) {
+  for (const float airEntry : {0.0f, -0.2f, -0.5f}) {
+    SCOPED_TRACE(airEntry);
+    const SLPARM SL = vanGenuchtenWithAirEntry(airEntry);
+    const float below = airEntry - 1e-4f;
+    EXPECT_NEAR(theta(SL, below), SL.SOILWRC(1, 2), 1e-4f);
+    EXPECT_NEAR(conductivity(SL, below) / SL.SATK(1), 1.0f, 0.02f);
+    EXPECT_NEAR(psiOf(SL, theta(SL, -1.5f)), -1.5f, 1e-4f);
   }
 }
 

@@ -58,6 +58,13 @@ inline SLPARM vanGenuchten(int nodes = 1) {
   return SL;
 }
 
+// The same van Genuchten soil with another air-entry potential (m).
+inline SLPARM vanGenuchtenWithAirEntry(float airEntry) {
+  SLPARM SL = vanGenuchten(1);
+  SL.SOILWRC(1, 1) = airEntry;
+  return SL;
+}
+
 struct NamedSoil {
   const char* name;
   SLPARM (*make)(int);
