@@ -236,6 +236,32 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
   return true;
 }
 
+// The potential of an unfrozen node after the correction DELTA. Far below air entry the water
+// content hardly moves with the potential, so the linear step of a dry node may carry it past
+// saturation although the linearised balance gives it only a trace of water. A step to
+// saturation that the linearised balance credits with less than a tenth of the water it takes
+// is taken in water content instead: the node gets the content of the linearised balance and
+// the potential of that content. At the finest division (FINEST), where a large correction no
+// longer divides the sub-step, any other step of an unsaturated node to saturation stops at air
+// entry, and the node's pressure is found from there. A drying step stops at the potential of
+// oven-dry soil. These change the path of the iteration only, not its solution.
+constexpr float CREDITED = 0.1f;  // share of the water to saturation below which a step is taken in content (-)
+float correctedPotential(int I, float MAT, float VLC, float DELTA, const SLPARM& sl, bool FINEST) {
+  float next = MAT - DELTA;
+  const float SATURATES = std::fmin(sl.SOILWRC(I, 1), 0.0f);  // potential at which the node is saturated (m)
+  if (MAT < SATURATES && next >= SATURATES) {
+    float DLDM = 0.0f;
+    MATVL3(I, MAT, VLC, DLDM, sl);
+    const float GAIN = -DLDM * DELTA;  // content gained in the linearised balance (m3/m3)
+    if (GAIN < CREDITED * (sl.SOILWRC(I, 2) - VLC)) {
+      MATVL1(I, next, VLC + GAIN, sl);
+    } else if (FINEST) {
+      next = SATURATES;
+    }
+  }
+  return next > MATDRY ? next : MATDRY;
+}
+
 // 14. Water corrections of the soil rows: ice content of frozen nodes, potential of the others.
 bool applySoilWater(Model& m, Streams& io, int K) {
   Soil& s = m.soil;
@@ -262,7 +288,8 @@ bool applySoilWater(Model& m, Streams& io, int K) {
       const float CHKMAT = std::fabs(s.MATDT(I)) < 1.0f ? 1.0f : s.MATDT(I);
       if (jumps(m, y.DELTA(K) / CHKMAT, JUMP_MATRIC, sc.IWFLAG)) return false;
       if (std::fabs(y.DELTA(K) / CHKMAT) > TOLER) sc.IWFLAG += 1;
-      s.MATDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
+      s.MATDT(I) = correctedPotential(I, s.MATDT(I), s.VLCDT(I), damped(sc, y.DELTA(K), y.DELWTR(K)), sl,
+                                      sc.NDT >= sc.MAXNDT);
     }
     MATVL2(I, s.MATDT(I), s.VLCDT(I), sl);
     if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), s.MATDT(I), s.VLCDT(I), s.VICDT(I)});
