@@ -53,6 +53,16 @@ std::vector<std::string> runNames() {
   return names;
 }
 
+// Van Genuchten runs again with negative air-entry potentials, NAME@PSI (m), of the size the
+// texture's largest pores allow (a few centimetres in sand, decimetres in loam and clay).
+std::vector<std::string> withAirEntry() {
+  std::vector<std::string> cases = runNames();
+  for (const char* run : {"vg-sand-storms@-0.05", "vg-sandy-loam-dry@-0.1", "vg-loam-storms@-0.2",
+                          "vg-loam-storms@-0.5", "vg-silt-loam-storms@-0.5", "vg-clay-dry@-0.5"})
+    cases.push_back(run);
+  return cases;
+}
+
 const std::string TOOL = std::string(TALM_SOURCE_DIR) + "/tools/soil-table";
 // The tool needs the standard library only: -S skips the site packages and half the start-up time.
 const std::string PYTHON = "python3 -S '";
@@ -92,7 +102,12 @@ class SoilTable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SoilTable, RunsCleanlyWithAClosedWaterBalance) {
   TempDir dir;
-  ASSERT_EQ(shell(PYTHON + TOOL + "' --only " + GetParam() + " --flat '" + dir.path().string() + "'"), 0);
+  const std::string param = GetParam();
+  const std::size_t at = param.find('@');
+  const std::string options = at == std::string::npos
+                                  ? "' --only " + param
+                                  : "' --only " + param.substr(0, at) + " --air-entry " + param.substr(at + 1);
+  ASSERT_EQ(shell(PYTHON + TOOL + options + " --flat '" + dir.path().string() + "'"), 0);
   const auto soil = caseFile(dir.read("case.txt"));
   ASSERT_TRUE(soil.count("theta_r") && soil.count("theta_s"));
   const double thetaR = std::stod(soil.at("theta_r"));
@@ -144,10 +159,15 @@ TEST_P(SoilTable, RunsCleanlyWithAClosedWaterBalance) {
   EXPECT_EQ(outside, 0) << "liquid water contents outside [" << thetaR << ", " << thetaS << "], first " << first;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SoilTable, ::testing::ValuesIn(runNames()), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(All, SoilTable, ::testing::ValuesIn(withAirEntry()), [](const auto& p) {
   std::string name = p.param;
-  for (char& ch : name)
+  for (char& ch : name) {
     if (ch == '-') ch = '_';
+    if (ch == '@') ch = 'X';
+  }
+  for (std::size_t k = name.find("X_"); k != std::string::npos; k = name.find("X_")) name.replace(k, 2, "_air_entry_minus_");
+  for (char& ch : name)
+    if (ch == '.') ch = 'p';
   return name;
 });
 
