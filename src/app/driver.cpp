@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "output/runsummary.h"
+
 namespace talm {
 
 int daysInYear(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
@@ -80,7 +82,10 @@ void simulate(Model& model, Streams& io, SimulationCore& core) {
     c.INITAL = 1;
   }
 
+  // The run summary; a run that gave up sub-steps says so just before the closing message.
+  writeRunSummary(model.runStats, io);
   io.writeFree(SCREEN);
+  writeConvergenceProblems(model.runStats, io);
   io.writeFree(SCREEN, {std::string(" Normal completion; Press Enter to end")});
   std::string answer;
   io.readRecord(KEYBOARD, answer);

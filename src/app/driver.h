@@ -25,7 +25,9 @@ int daysInYear(int YEAR);
 // Advance the clock by one day, into the next year after MAXJUL.
 void advanceDay(Clock& clock);
 
-// Run the simulation from the site file to normal completion (the run file list has been read).
+// Run the simulation from the site file to its completion (the run file list has been read),
+// ending with the run summary and the closing message; model.runStats tells whether sub-steps
+// were given up on the way.
 void simulate(Model& model, Streams& io, SimulationCore& core);
 
 }  // namespace talm

@@ -14,6 +14,7 @@
 #include "input/dayinp.h"
 #include "input/input.h"
 #include "model/model.h"
+#include "output/runsummary.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -47,7 +48,7 @@ int runProgram(Streams& io) {
     ColumnCore core(io);
     simulate(*model, io, core);
     io.closeAll();
-    return 0;
+    return completionStatus(model->runStats);
   } catch (const Abort&) {
     abortSequence(io);
     return 1;

@@ -6,7 +6,8 @@
 namespace talm {
 
 // Runs one simulation; returns the exit status: 0 normal completion, 1 aborted on a fatal
-// input error, 2 an unhandled read or write failure.
+// input error or stopped at the debugging limit, 2 an unhandled read or write failure, 3
+// completed but with sub-steps given up at the finest division.
 int runProgram(Streams& io);
 
 }  // namespace talm

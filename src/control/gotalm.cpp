@@ -13,6 +13,7 @@
 #include "output/energy.h"
 #include "output/frost.h"
 #include "output/output.h"
+#include "output/runsummary.h"
 #include "output/snowtemp.h"
 #include "output/wbalnc.h"
 #include "properties/vslope.h"
@@ -96,6 +97,7 @@ void firstCall(Model& m, Streams& io) {
   OUTPUT(m, m.outputSaved, outputInputs(m), io, 0, c.JULIAN, H0, c.YEAR, 0);
   if (L(9) != 0) SNOWTEMP(m, io, c.JULIAN, H0, c.YEAR, 0);
   if (L(15) != 0) FROST(m, m.frostSaved, io, c.JULIAN, H0, c.YEAR, 0);
+  startRunStats(m, m.dailyBalance, m.runStats);
 }
 
 // B. Later calls: the canopy and residue of the step, and with debugging the profile at the
@@ -179,6 +181,7 @@ void endOfStep(Model& m, Streams& io) {
   if (L(10) != 0) ENERGY(m, m.energySaved, io, c.JULIAN, H, c.YEAR, c.INITAL);
   if (L(15) != 0) FROST(m, m.frostSaved, io, c.JULIAN, H, c.YEAR, 1);
   OUTPUT(m, m.outputSaved, outputInputs(m), io, 0, c.JULIAN, H, c.YEAR, 1);
+  countStep(m, stepBegin(m), m.dailyBalance, m.runStats);
 
   // Progress line.
   if (m.run.LVLOUT(20) > 0) {

@@ -24,11 +24,14 @@ void divide(Model& m) {
   BACKUP(m);
 }
 
-// The report of a sub-step that does not converge at the finest division, and the debugging
-// stop when the debug level asks for it.
+// The report of a sub-step that does not converge at the finest division, counted for the run
+// summary, and the debugging stop when the debug level asks for it.
 void reportNonConvergence(Model& m, Streams& io, const std::string& cause) {
   const Clock& c = m.clock;
   const StepControl& sc = m.step;
+  RunStats& run = m.runStats;
+  run.givenUp += 1;
+  if (run.givenUp <= RunStats::MXGIVN) run.firstGivenUp(run.givenUp) = {c.JULIAN, c.HOUR, c.YEAR, sc.NTIMES, sc.NDT};
   if (m.run.LVLOUT(20) > 0)
     io.write(SCREEN, "'+ Converg. Prob. : ',I4,3X,I4,3X,I4,5X,I4,6X,I4",
              {c.JULIAN, c.HOUR, c.YEAR, sc.NTIMES, sc.NDT});
@@ -72,6 +75,7 @@ void SUBSTEPS(Model& m, Streams& io, SubStepOperations& ops) {
     for (;;) {
       // 3. One Newton iteration.
       sc.ITER += 1;
+      m.runStats.iterations += 1;
       ops.iterate(m);
       // 4. Convergence decision.
       if (sc.IEFLAG != 0 || sc.IWFLAG != 0) {
@@ -116,6 +120,7 @@ void SUBSTEPS(Model& m, Streams& io, SubStepOperations& ops) {
     sc.MINSTP = std::min(sc.MINSTP, sc.NDT);
 
     // 8. The accepted sub-step enters the step totals.
+    m.runStats.subSteps += 1;
     ops.sum(m);
 
     // 9. The step ends with the last sub-step of the current division.

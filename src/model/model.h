@@ -233,6 +233,7 @@ struct Model {
   Solutes solutes;
   DailyInputSaved dailyInput;
   StepControl step;
+  RunStats runStats;
   Fluxes fluxes;
   StepSums sums;
   SoilTkSaved soiltkSaved;
@@ -248,6 +249,7 @@ struct Model {
   ResidueBalanceSaved residueSaved;
   OutputSaved outputSaved;
   BalanceSaved balanceSaved;
+  BalanceSaved dailyBalance;  // the water balance of the current day, for the run summary
   EnergySaved energySaved;
   FrostSaved frostSaved;
   PrecpSaved precpSaved;

@@ -42,6 +42,31 @@ struct StepControl {
   float TSURFACE = 0.0f;  // temperature of the top surface under the canopy (C)
 };
 
+// One sub-step given up at the finest division: when it was and where in its step.
+struct GivenUpSubStep {
+  int JULIAN = 0;  // day of the step (-)
+  int HOUR = 0;    // hour at the end of the step (h)
+  int YEAR = 0;    // year of the step (-)
+  int NTIMES = 0;  // index of the sub-step in the division (-)
+  int NDT = 0;     // number of sub-steps of the division (-)
+};
+
+// What the whole run has done, for the run summary at its end: filled by the time step and the
+// sub-step control, never reset.
+struct RunStats {
+  static constexpr int MXGIVN = 5;  // given-up sub-steps whose times are kept
+  int JFIRST = 0, HFIRST = 0, YFIRST = 0;  // start of the first time step: day, hour (h), year
+  int JLAST = 0, HLAST = 0, YLAST = 0;     // end of the latest time step: day, hour (h), year
+  int steps = 0;       // time steps completed (-)
+  int subSteps = 0;    // sub-steps accepted into the step totals (-)
+  int iterations = 0;  // Newton iterations, those of divided and re-solved tries included (-)
+  int givenUp = 0;     // sub-steps given up at the finest division (-)
+  Array1<GivenUpSubStep, MXGIVN> firstGivenUp{};  // the first MXGIVN of them
+  float ERRMAX = 0.0f;  // daily water balance residual of largest magnitude (mm)
+  int JERRMX = 0;       // its day; 0 before the first day has ended (-)
+  int YERRMX = 0;       // its year (-)
+};
+
 // Fluxes of the current iterate.
 struct Fluxes {
   float HFLUX = 0.0f;                // sensible heat from the air to the top surface (W/m2)

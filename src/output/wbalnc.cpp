@@ -36,17 +36,11 @@ void writeHeader(Streams& io) {
 
 }  // namespace
 
-void WBALNC(const Model& m, const BeginState& B, BalanceSaved& W, Streams& io, int JULIAN,
-            int HOUR, int YEAR, int INITAL) {
-  const int LVLOUT = m.run.LVLOUT(11);
-  if (LVLOUT <= 0) return;
+void startWaterBalance(const Model& m, BalanceSaved& W) { W.SWE = snowWaterEquivalent(m.snow, m.constn.RHOL); }
+
+void addStepWater(const Model& m, const BeginState& B, BalanceSaved& W, int HOUR) {
   const CONSTN& CN = m.constn;
   const float RHOL = CN.RHOL;
-  if (INITAL == 0) {
-    writeHeader(io);
-    W.SWE = snowWaterEquivalent(m.snow, RHOL);
-    return;
-  }
   const Canopy& c = m.canopy;
   const Residue& r = m.residue;
   const Soil& s = m.soil;
@@ -97,9 +91,9 @@ void WBALNC(const Model& m, const BeginState& B, BalanceSaved& W, Streams& io, i
     W.TSINK += m.driving.SOILXT(I, HOUR) * m.clock.DTIME;
   }
   W.TRXTBC += t.ROOTXT(NS) / RHOL;
+}
 
-  // 7. Record at the end of the interval.
-  if (!dueAt(HOUR, LVLOUT)) return;
+void closeWaterInterval(const Model& m, BalanceSaved& W) {
   W.TPCAN *= 1000.0f;
   W.DPCAN *= 1000.0f;
   W.DPOND = m.site.POND * 1000.0f - W.POND2;
@@ -116,13 +110,32 @@ void WBALNC(const Model& m, const BeginState& B, BalanceSaved& W, Streams& io, i
   W.CUMVAP += W.TEVAP;
   W.ERROR = W.RAIN + W.TEVAP - W.TPERC - W.TRUNOF - W.DPOND - W.DPCAN - W.DCAN - W.DSNOW -
             W.DRES - W.DSOIL - W.TLAT - W.TSINK + W.TRXTBC;
+}
+
+void nextWaterInterval(BalanceSaved& W) {
+  W.RAIN = W.DPCAN = W.TRUNOF = W.TETSUM = W.TEVAP = W.TMELT = W.TPERC = 0.0f;
+  W.DCAN = W.DSNOW = W.DRES = W.DSOIL = 0.0f;
+  W.TLAT = W.TSINK = W.TRXTBC = 0.0f;
+}
+
+void WBALNC(const Model& m, const BeginState& B, BalanceSaved& W, Streams& io, int JULIAN,
+            int HOUR, int YEAR, int INITAL) {
+  const int LVLOUT = m.run.LVLOUT(11);
+  if (LVLOUT <= 0) return;
+  if (INITAL == 0) {
+    writeHeader(io);
+    startWaterBalance(m, W);
+    return;
+  }
+  addStepWater(m, B, W, HOUR);
+  // 7. Record at the end of the interval.
+  if (!dueAt(HOUR, LVLOUT)) return;
+  closeWaterInterval(m, W);
   // Evaporation is shown positive; 0 - x keeps a zero from showing as -0.00.
   io.write(WBLOUT, "1X,I3,I3,I5,12(1X,F7.2),1X,F7.1,1X,F7.2",
            {JULIAN, HOUR, YEAR, W.RAIN, W.TMELT, W.TPCAN, 0.0f - W.TEVAP, W.TETSUM, W.DCAN,
             W.DSNOW, W.DRES, W.DSOIL, W.TPERC, W.TRUNOF, W.POND2, 0.0f - W.CUMVAP, W.ERROR});
-  W.RAIN = W.DPCAN = W.TRUNOF = W.TETSUM = W.TEVAP = W.TMELT = W.TPERC = 0.0f;
-  W.DCAN = W.DSNOW = W.DRES = W.DSOIL = 0.0f;
-  W.TLAT = W.TSINK = W.TRXTBC = 0.0f;
+  nextWaterInterval(W);
 }
 
 }  // namespace talm

@@ -10,6 +10,16 @@
 
 namespace talm {
 
+// The water balance of the column over an interval, in the parts WBALNC writes, for any
+// interval a caller keeps in its own BalanceSaved (the run summary keeps one per day):
+// startWaterBalance at the start of the run takes the initial snow water equivalent;
+// addStepWater adds a step (the begin-of-step copies B against the end values, the step sums,
+// the precipitation and sink of HOUR); closeWaterInterval turns the sums into mm and forms the
+// change of ponding and the residual ERROR; nextWaterInterval clears the sums for the next one.
+void startWaterBalance(const Model& model, BalanceSaved& saved);
+void addStepWater(const Model& model, const BeginState& B, BalanceSaved& saved, int HOUR);
+void closeWaterInterval(const Model& model, BalanceSaved& saved);
+void nextWaterInterval(BalanceSaved& saved);
 
 // Interval model.run.LVLOUT(11) in hours; 0 or less does nothing.
 // INITAL = 0 (start of the run): header and the initial snow water equivalent.

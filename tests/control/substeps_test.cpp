@@ -96,6 +96,10 @@ TEST_F(Substeps, FailedStepRunsAgainAsTwoHalves) {
   // The first half starts again from the begin values of the failed sub-step.
   EXPECT_EQ(s.startValues, (std::vector<float>{0.0f, 0.0f, 0.0f}));
   EXPECT_EQ(model->step.MINSTP, 2);
+  // The run's counts: every iteration, the failed ones too, and the two accepted halves.
+  EXPECT_EQ(model->runStats.iterations, 13);
+  EXPECT_EQ(model->runStats.subSteps, 2);
+  EXPECT_EQ(model->runStats.givenUp, 0);
 }
 
 TEST_F(Substeps, DivisionInsideAStepAndCoarseningBack) {
@@ -129,6 +133,15 @@ TEST_F(Substeps, GiveUpAtTheFinestDivisionReportsAndGoesOn) {
   EXPECT_EQ(out.find("WATER BALANCE"), std::string::npos);
   EXPECT_NE(screen.str().find("\r Converg. Prob. :  100      5   2001        1       128"), std::string::npos)
       << screen.str().substr(0, 200);
+  // Every sub-step of the finest division was given up; the first ones are kept with their time.
+  const RunStats& run = model->runStats;
+  EXPECT_EQ(run.givenUp, 128);
+  EXPECT_EQ(run.subSteps, 128);
+  EXPECT_EQ(run.iterations, s.iterations);
+  for (int k = 1; k <= RunStats::MXGIVN; ++k) {
+    const GivenUpSubStep& g = run.firstGivenUp(k);
+    EXPECT_EQ((std::vector<int>{g.JULIAN, g.HOUR, g.YEAR, g.NTIMES, g.NDT}), (std::vector<int>{100, 5, 2001, k, 128}));
+  }
 }
 
 TEST_F(Substeps, DebugLevelStopsAtTheLimit) {

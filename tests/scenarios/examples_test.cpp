@@ -1,5 +1,5 @@
-// Every example input set runs to normal completion as its README says, and where it writes the
-// water balance output the balance closes day by day.
+// Every example input set runs to completion as its README says (with exit status 3 where it
+// gave up sub-steps), and where it writes the water balance output the balance closes day by day.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +21,10 @@ TEST_P(Example, CompletesWithAClosedWaterBalance) {
   TempDir dir;
   talm::testing::copyExample(GetParam(), dir);
   const auto run = talm::testing::runTalm(dir);
-  ASSERT_EQ(run.status, 0) << run.screen.substr(0, 2000);
+  // Completed: status 0, or 3 exactly when sub-steps were given up (each one reported in the
+  // main output file).
+  const bool givenUp = dir.read("main.out").find("CONVERGENCE PROBLEMS AT") != std::string::npos;
+  ASSERT_EQ(run.status, givenUp ? 3 : 0) << run.screen.substr(0, 2000);
   EXPECT_NE(run.screen.find("Normal completion"), std::string::npos);
   if (!dir.exists("water.out")) return;
   const auto balance = talm::testing::numericRecords(dir.read("water.out"));
