@@ -57,6 +57,36 @@ void residueWind(const Residue& RES, float WINDRH, Turbulence& TB) {
   for (int I = 2; I <= NR + 1; ++I) TB.WINDR(I) = WINDRH * std::exp(-AWIND * RES.ZR(I) / ZRTOT);
 }
 
+// The stability the exchange takes over a canopy or a residue. There the friction velocity also
+// sets the wind in the canopy and the residue and with it their conductances. Over a surface
+// close to the air temperature in light wind, the stability turns from unstable to stable within
+// a tenth of a degree and the friction velocity falls by a third; taken afresh from every iterate,
+// it moves those conductances from one iteration to the next, the temperatures beneath follow an
+// iteration later, and the canopy air, the residue and the stability swing together without
+// settling. So the stability moves from the value of the last iteration towards the one of the
+// current surface temperature (STABLE on entry) by a fraction that is halved whenever the move
+// swings back by more than three quarters of the last one (a swing that does not die away); a new
+// sub-step (FRESH) goes on from where the last one ended, the fraction doubled again up to the
+// whole move. The corrections, friction velocity, resistance and flux then follow from that
+// stability, as the stability iteration makes them from its own.
+void relaxedStability(bool FRESH, int NC, float TMPSFC, float WIND, const CONSTN& CN, AtstabSaved& SV,
+                      Turbulence& TB, float& HFLUX) {
+  if (FRESH) {
+    SV.OMEGA = std::fmin(1.0f, 2.0f * SV.OMEGA);
+    SV.MOVE = 0.0f;
+  }
+  const float MOVE = TB.STABLE - SV.ZETA;
+  if (MOVE * SV.MOVE < 0.0f && std::fabs(MOVE) > 0.75f * std::fabs(SV.MOVE)) SV.OMEGA *= 0.5f;
+  if (MOVE != 0.0f) SV.MOVE = MOVE;
+  SV.ZETA += SV.OMEGA * MOVE;
+  TB.STABLE = SV.ZETA;
+  profileCorrections(TB.STABLE, SV);
+  TB.USTAR = WIND * CN.VONKRM / (SV.ZMLOG + SV.PSIM);
+  TB.RH = (SV.ZHLOG + SV.PSIH) / (TB.USTAR * CN.VONKRM);
+  const float RESIST = NC > 0 ? (1.0f - SV.ZCLOG / SV.ZHLOG) * TB.RH : TB.RH;
+  HFLUX = (SV.TMPAIR - TMPSFC) * CN.RHOA * CN.CA / RESIST;
+}
+
 }  // namespace
 
 void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const Canopy& CAN,
@@ -95,6 +125,8 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
   // 3. Stability-corrected heat flux.
   if (SC.WIND > 0.0f) {
     STAB(NC, CAN.ZC(NC + 1), TMPSFC, SC.WIND, HEIGHT, RG.ZERO, HFLUX, SV, TB, CN);
+    if (NC > 0 || (NSP == 0 && NR > 0))
+      relaxedStability(SC.ITER == 1 && SC.ITRSLT == 0, NC, TMPSFC, SC.WIND, CN, SV, TB, HFLUX);
   } else {
     HFLUX = 0.0f;
     VFLUX = 0.0f;

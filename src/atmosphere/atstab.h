@@ -39,6 +39,11 @@ struct AtstabSaved {
   float PSIM = 0.0f;    // stability correction of the momentum profile (-)
   float PSIH = 0.0f;    // stability correction of the heat profile (-)
   float RHZC = 0.0f;    // resistance to heat transfer from the canopy top to HEIGHT (s/m)
+  // Over a canopy or a residue: the stability taken by the last iteration, its last non-zero
+  // move towards the stability of the iterate, and the fraction of the move taken (see the source).
+  float ZETA = 0.0f;    // (-)
+  float MOVE = 0.0f;    // (-)
+  float OMEGA = 1.0f;   // (-)
 };
 
 // State of the top surface of the column as the coupled iteration passes it in.
@@ -62,7 +67,10 @@ struct TopSurface {
 // logarithms are taken), SC.W (WDT, WT), SC.TA, TADT, VAPA, VAPADT, WIND; SITE.HEIGHT; the step's
 // RG from SYSTM; CAN.NPLANT, CAN.ZC (ZC(NC+1) the canopy height), CS.TOTLAI, CS.CANLAI; RES.ZR,
 // RES.RHOR; CN (PRESUR must be set). On iterations 3 and later FX.HFLUX and the corrections in
-// SV are the starting values of the stability iteration.
+// SV are the starting values of the stability iteration. Over a canopy or a residue (no snow) the
+// stability taken moves from the last iteration's value towards that of the current surface by a
+// fraction that halves when the move swings back without dying away; SC.ITER = 1 with
+// SC.ITRSLT = 0 (a new sub-step) doubles the fraction again, up to the whole move (see the source).
 // Sets FX.HFLUX and FX.VFLUX (towards the surface), TB, SV; in row 1: adds to SYS.B1(1),
 // assigns SYS.D1(1), SYS.B2(1), SYS.D2(1) (A and C of row 1 are not touched). Rows are in
 // W/m2 and, for water, in the units of the top material's water row: kg/m2/s for canopy and

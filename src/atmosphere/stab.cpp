@@ -8,6 +8,26 @@
 
 namespace talm {
 
+void profileCorrections(float& STABLE, AtstabSaved& SV) {
+  if (STABLE < 0.0f) {
+    // 2.3 Unstable air; the momentum correction may remove at most half the neutral profile,
+    //     and the stability follows that limit.
+    SV.PSIH = -2.0f * std::log((1.0f + std::sqrt(1.0f - 16.0f * STABLE)) / 2.0f);
+    SV.PSIM = 0.6f * SV.PSIH;
+    if (SV.PSIM / SV.ZMLOG < -0.5f) {
+      SV.PSIM = -0.5f * SV.ZMLOG;
+      SV.PSIH = SV.PSIM / 0.6f;
+      const float X = 2.0f * std::exp(-SV.PSIH / 2.0f) - 1.0f;
+      STABLE = (1.0f - X * X) / 16.0f;
+    }
+  } else {
+    // 2.4 Stable air, limited.
+    STABLE = std::min(STABLE, SV.ZMLOG / 9.4f);
+    SV.PSIH = 4.7f * STABLE;
+    SV.PSIM = SV.PSIH;
+  }
+}
+
 int STAB(int NC, float ZCAN, float TMPSFC, float WIND, float HEIGHT, float ZERO, float& HFLUX,
          AtstabSaved& SV, Turbulence& TB, const CONSTN& CN) {
   const float VONKRM = CN.VONKRM;
@@ -30,23 +50,7 @@ int STAB(int NC, float ZCAN, float TMPSFC, float WIND, float HEIGHT, float ZERO,
     // 2.2 Stability parameter of the last flux.
     TB.STABLE = (HEIGHT - ZERO) * VONKRM * CN.G * HFLUX1 /
                 (TB.USTAR * TB.USTAR * TB.USTAR * (SV.TMPAIR + TKELVIN) * RHOCA);
-    if (TB.STABLE < 0.0f) {
-      // 2.3 Unstable air; the momentum correction may remove at most half the neutral profile,
-      //     and the stability follows that limit.
-      SV.PSIH = -2.0f * std::log((1.0f + std::sqrt(1.0f - 16.0f * TB.STABLE)) / 2.0f);
-      SV.PSIM = 0.6f * SV.PSIH;
-      if (SV.PSIM / SV.ZMLOG < -0.5f) {
-        SV.PSIM = -0.5f * SV.ZMLOG;
-        SV.PSIH = SV.PSIM / 0.6f;
-        const float X = 2.0f * std::exp(-SV.PSIH / 2.0f) - 1.0f;
-        TB.STABLE = (1.0f - X * X) / 16.0f;
-      }
-    } else {
-      // 2.4 Stable air, limited.
-      TB.STABLE = std::min(TB.STABLE, SV.ZMLOG / 9.4f);
-      SV.PSIH = 4.7f * TB.STABLE;
-      SV.PSIM = SV.PSIH;
-    }
+    profileCorrections(TB.STABLE, SV);
     // 2.5 Friction velocity and resistance of the corrected profiles.
     TB.USTAR = WIND * VONKRM / (SV.ZMLOG + SV.PSIM);
     TB.RH = (SV.ZHLOG + SV.PSIH) / (TB.USTAR * VONKRM);

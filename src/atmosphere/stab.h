@@ -11,6 +11,11 @@ namespace talm {
 inline constexpr int MXSTAB = 41;        // largest number of passes of the stability iteration
 inline constexpr float HTOLER = 0.001f;  // convergence tolerance of the heat flux (W/m2)
 
+// The profile corrections SV.PSIM, SV.PSIH of the stability parameter STABLE (positive in stable
+// air), with SV.ZMLOG > 0 set: unstable air removes at most half the neutral momentum profile
+// and stable air is limited to ZMLOG / 9.4; STABLE is brought within these limits.
+void profileCorrections(float& STABLE, AtstabSaved& SV);
+
 // On entry HFLUX (W/m2) and SV.PSIM, SV.PSIH hold the starting values, SV.TMPAIR, SV.ZMLOG,
 // SV.ZHLOG (and SV.ZCLOG with a canopy, NC > 0, of height ZCAN, m) the profile of the step;
 // TMPSFC is the time-weighted surface temperature (C), WIND (> 0) the wind at HEIGHT (m/s),

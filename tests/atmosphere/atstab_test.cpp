@@ -461,5 +461,48 @@ TEST(Atstab, WindInsideTheResidue) {
   }
 }
 
+
+// ---------------------------------------------------------------- stability over a residue
+
+// A sunlit residue in light wind, a tenth of a degree under the air: the wind that the friction
+// velocity drives through the residue cools it, so a residue that is cooler than the air (stable,
+// less wind) warms in the next iteration and one that is warmer (unstable, more wind) cools, by
+// 30 C per m/s of friction velocity (as a dry residue under a low canopy does in the afternoon).
+// The column beneath is that linear response to the friction velocity of the last iteration,
+// with its fixed point at the stability of its own temperature. Taking the stability afresh from
+// every iterate, the residue swings between stable and unstable air for ever; the iteration must
+// settle on the fixed point, with the stability of the surface temperature there.
+TEST(Atstab, StabilityOverAResidueSettlesWithTheSurfaceBeneath) {
+  const auto column = [] {
+    auto col = std::make_unique<Column>(Top::Residue);
+    col->SITE.HEIGHT = 10.0f;
+    col->RG.ZM = 0.024f;
+    col->RG.ZH = 0.005f;
+    col->SC.WIND = 1.3f;
+    return col;
+  };
+  const float TFIX = 14.9f;
+  auto fixed = column();
+  fixed->TOP = TopSurface{TFIX, TFIX, 0.009f, 0.009f, 0};
+  fixed->run();
+  const float UFIX = fixed->TB.USTAR;
+  ASSERT_GT(fixed->TB.STABLE, 0.0f);
+  const float GAIN = 30.0f;  // C per m/s
+  auto col = column();
+  float T = 14.5f;
+  float last = T;
+  for (int ITER = 1; ITER <= 40; ++ITER) {
+    col->SC.ITER = ITER;
+    col->TOP = TopSurface{T, T, 0.009f, 0.009f, 0};
+    col->run();
+    last = T;
+    T = TFIX - GAIN * (col->TB.USTAR - UFIX);
+  }
+  EXPECT_NEAR(T, TFIX, 1e-3f);
+  EXPECT_NEAR(T, last, 1e-3f);
+  EXPECT_NEAR(col->TB.USTAR, UFIX, 1e-3f * UFIX);
+  EXPECT_NEAR(col->FX.HFLUX, fixed->FX.HFLUX, 0.01f);
+}
+
 }  // namespace
 }  // namespace talm
