@@ -202,6 +202,17 @@ bool applySnowEnergy(Model& m, Streams& io, int K) {
   return true;
 }
 
+// Convergence of a soil node in heat. A correction has converged when the heat it moves into or
+// out of the node, per volume, is at most the sensible heat of a TOLER-degree correction,
+// CS x TOLER (J/m3). Without ice this is the test |dT| <= TOLER. A node with ice turns most of
+// a temperature correction into ice (near the freezing point its apparent heat capacity,
+// RHOL LF dtheta/dT, is tens to hundreds of times CS), and each ice correction of its water row
+// carries RHOI LF dVIC: tested as a temperature (|dT| <= TOLER) or as an ice content
+// (|dVIC| <= TOLER, 0.01 m3/m3 = 3 MJ/m3) they leave tens of W/m2 unresolved in a
+// centimetre-thick node. Held to the heat of the temperature test instead, at TOLER 0.01 and
+// CS 2e6 J/m3/K an ice correction converges below 6.5e-5 m3/m3.
+bool heatConverged(float heat, float CS, float TOLER) { return std::fabs(heat) <= CS * TOLER; }
+
 // 8. Energy corrections of the soil rows, with freezing and thawing. Returns false when the
 // sub-step is to be divided at once.
 bool applySoilEnergy(Model& m, Streams& io, int K) {
@@ -213,8 +224,10 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
   const float TOLER = m.site.TOLER;
   for (int I = 1; I <= s.NS - 1; ++I, ++K) {
     if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
-    if (std::fabs(y.DELTA(K)) > TOLER) sc.IEFLAG += 1;
-    s.TSDT(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
+    const float T0 = s.TSDT(I);  // temperature before the correction (C)
+    const float V0 = s.VICDT(I);  // ice content before the correction (m3/m3)
+    const float applied = damped(sc, y.DELTA(K), y.DELNRG(K));
+    s.TSDT(I) -= applied;
     if (s.TSDT(I) > 0.0f) {
       if (s.ICESDT(I) == 1) {
         // All ice of a node above 0 C melts.
@@ -229,6 +242,17 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
       FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, sl, cn, io);
       if (before == 0 && s.ICESDT(I) == 1)
         ADJUST(I, s.VICDT, s.VLCDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, m.ebsoilSaved.CS, sl, cn, io);
+    }
+    // Convergence: without ice before or after, the temperature correction; otherwise the heat
+    // of the correction with the ice it froze or melted (J/m3), scaled back to the undamped
+    // correction as the tests of the other rows are.
+    if (V0 == 0.0f && s.VICDT(I) == 0.0f) {
+      if (std::fabs(y.DELTA(K)) > TOLER) sc.IEFLAG += 1;
+    } else {
+      const float CS = m.ebsoilSaved.CS(I);
+      float heat = CS * (s.TSDT(I) - T0) - cn.RHOI * cn.LF * (s.VICDT(I) - V0);
+      if (applied != 0.0f) heat *= y.DELTA(K) / applied;
+      if (!heatConverged(heat, CS, TOLER)) sc.IEFLAG += 1;
     }
     if (m.clock.LEVEL(1) > 1)
       io.writeFree(21, {y.DELTA(K), s.TSDT(I), s.VLCDT(I), s.VICDT(I), s.MATDT(I), s.CONCDT(1, I), s.ICESDT(I)});
@@ -273,7 +297,8 @@ bool applySoilWater(Model& m, Streams& io, int K) {
   for (int I = 1; I <= s.NS - 1; ++I, ++K) {
     if (s.ICESDT(I) == 1) {
       if (jumps(m, y.DELTA(K), JUMP_ICE, sc.IWFLAG)) return false;
-      if (std::fabs(y.DELTA(K)) > TOLER) sc.IWFLAG += 1;
+      // The latent heat of the ice correction is held to the heat bound of the energy rows.
+      if (!heatConverged(cn.RHOI * cn.LF * y.DELTA(K), m.ebsoilSaved.CS(I), TOLER)) sc.IWFLAG += 1;
       s.VICDT(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
       if (s.VICDT(I) < 0.0f) {
         // The node thaws, keeping at least half way between its liquid and residual content.
