@@ -18,6 +18,21 @@ namespace {
 constexpr int MAINOUT = 21;        // main output file
 constexpr float TOPMATCH = 1.0e-4f;  // tolerance of a species top matching a layer top (m)
 
+// How far a plant must stand out of the snow to count as standing above it (m): the roughness
+// length of the snow surface. Plant tips that stand out by less are among the roughness elements
+// of the snow itself, in the air of the snow surface rather than a canopy of their own. A canopy
+// layer that thin could not be solved either: the in-canopy resistance between its node and the
+// snow is its thickness over a diffusivity set by the snow's roughness, so the exchange grows
+// without bound as the layer thins, and once the layer is a few hundredths of the roughness
+// length thick (a sliver of 1e-5 m under millimetres of roughness) the energy rows of the layer
+// and the top snow node are so stiff that the iteration runs away. At the roughness length
+// itself the layer is as easily solved as any other, and nothing that matters is hidden: snow is
+// rough by millimetres, plants are centimetres tall or more.
+float leastEmergence(const Snow& snow) { return snow.ZMSP; }
+
+// Whether a plant top Z above the snow surface stands out of the snow (Z m, EMERGE as above).
+bool emerges(float Z, float EMERGE) { return Z > 0.0f && Z >= EMERGE; }
+
 // Air of the hour: vapour density at humidity HUMID and temperature TA (kg/m3).
 float airVapour(float TA, float HUMID, const CONSTN& CN) {
   float slope = 0.0f, SATV = 0.0f;
@@ -319,10 +334,11 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
     S.NCLAST = can.NC;
   }
 
-  // 2. Snow depth.
+  // 2. Snow depth, and how far a plant must stand out of it.
   S.SNODEPTH = NSP > 0 ? snow.ZSP(NSP + 1) : 0.0f;
+  const float EMERGE = leastEmergence(snow);
 
-  // 3. Leaf area of the whole plants; a canopy stands when a plant with leaves rises above
+  // 3. Leaf area of the whole plants; a canopy stands when a plant with leaves stands out of
   //    the snow.
   bool standing = false;
   S.PLTHMAX = 0.0f;
@@ -330,7 +346,7 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
     CS.TOTLAI(J) = P.PLTLAI(J);
     if (P.PLTLAI(J) > 0.0f && P.PLTHGT(J) > S.PLTHMAX) {
       S.PLTHMAX = P.PLTHGT(J);
-      if (NSP <= 0 || P.PLTHGT(J) > S.SNODEPTH) standing = true;
+      if (NSP <= 0 || emerges(P.PLTHGT(J) - S.SNODEPTH, EMERGE)) standing = true;
     }
   }
 
@@ -362,10 +378,11 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
 
     if (MZCINP <= 0) {
       // 7. Each species' height, biomass and leaf area above the snow, in proportion to its
-      //    height above the snow; then the layers.
+      //    height above the snow (none for a species that does not stand out of it); then the
+      //    layers.
       for (int J = 1; J <= NPLANT; ++J) {
         const float Z = P.PLTHGT(J) - S.SNODEPTH;
-        if (NSP > 0 && Z <= 0.0f) {
+        if (NSP > 0 && !emerges(Z, EMERGE)) {
           CS.PLANTZ(J) = 0.0f;
           S.PLANTW(J) = 0.0f;
           CS.TOTLAI(J) = 0.0f;

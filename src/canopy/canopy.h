@@ -22,9 +22,12 @@ namespace talm {
 // and leaf areas; > 0 the layers of the site file (can.ZC, CS.CANLAI, CS.DRYCAN on the first
 // call), fixed but for burial; < 0 the layer depths of the site file fitted to the plants of
 // the plant growth data. Reads can.NPLANT, the plants P (ITYPE, PLTHGT, PLTWGT, PLTLAI,
-// RLEAF0, WCMAX, CANMA, CANMB), snow.NSP and snow.ZSP(NSP+1) (the pack depth), TA (C) and
-// HUMID (fraction) of the hour.
-// Sets can.NC (0 when no plant with leaves reaches above the snow), NCMAX (layers of the
+// RLEAF0, WCMAX, CANMA, CANMB), snow.NSP, snow.ZSP(NSP+1) (the pack depth) and snow.ZMSP, TA
+// (C) and HUMID (fraction) of the hour.
+// A canopy stands only while the tallest plant with leaves stands out of the snow by at least
+// the roughness length of the snow surface snow.ZMSP; in modes <= 0 a shorter plant that stands
+// out less is buried too (given layers keep their leaves down to the snow surface).
+// Sets can.NC (0 when no plant with leaves stands above the snow), NCMAX (layers of the
 // unburied plants), can.ZC(1 .. NC+1), CS.HTORDR, PLANTZ, TOTLAI, CANLAI, DRYCAN and (modes
 // <= 0) RLEAF; new layers (and the first layer of a canopy that appears) get TC/TCDT, VAPC/
 // VAPCDT, WCAN/WCANDT and TLC/TLCDT. Intercepted water can.PCANDT(J) is dropped for species

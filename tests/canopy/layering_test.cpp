@@ -336,6 +336,71 @@ TEST(CanopyLayering, EveryModeStaysSoundAsSnowBuriesTheCanopy) {
   }
 }
 
+// A plant stands above the snow only where it stands out of it by at least the roughness length
+// of the snow surface; in every mode the canopy is then either absent or at least that tall,
+// never a sliver, however small the margin between the snow surface and the plant top.
+TEST(CanopyLayering, APlantThatHardlyStandsOutOfTheSnowCountsAsBuried) {
+  const float ROUGH = 0.005f;
+  const float H = 0.06f;
+  const struct {
+    float emerged;  // plant height minus snow depth (m)
+    bool standing;
+  } cases[] = {{1e-6f, false}, {1e-5f, false}, {1e-3f, false}, {0.0049f, false},
+               {0.0051f, true}, {0.01f, true},  {0.03f, true}};
+  for (int mode : {0, 2, 3}) {
+    for (const auto& c : cases) {
+      Stand s{{H, 1.5f, 0.05f}};
+      if (mode == 2) s.givenLayers(1, {0.0f, 0.02f, 0.04f}, H, {0.375f, 0.5f, 0.625f});
+      if (mode == 3) s.givenLayers(-1, {0.0f, 0.02f, 0.04f}, H);
+      s.snow.ZMSP = ROUGH;
+      s.step();
+      s.snowDepth(H - c.emerged);
+      s.step();
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", standing out by " + std::to_string(c.emerged));
+      EXPECT_EQ(s.can.NC > 0, c.standing);
+      if (!c.standing) continue;
+      EXPECT_GE(s.can.ZC(s.can.NC + 1), ROUGH);
+      EXPECT_NEAR(s.can.ZC(s.can.NC + 1), c.emerged, 1e-6f);
+      expectSoundLayers(s, "standing out of the snow");
+    }
+  }
+}
+
+// The short species of a stand hardly standing out of the snow is buried while the tall one
+// stands: its leaves and their water leave the canopy, the water into the snow. The whole canopy
+// hardly standing out is buried with its water kept on the leaves, and when the snow settles
+// the canopy reappears with that water and starts from the air of the hour.
+TEST(CanopyLayering, BurialByTheRoughnessKeepsTheInterceptedWater) {
+  Stand s{{0.2f, 1.0f, 0.2f}, {0.5f, 2.0f, 0.6f}};
+  s.snow.ZMSP = 0.005f;
+  s.step();
+  s.can.PCANDT(1) = 0.0003f;
+  s.can.PCANDT(2) = 0.0005f;
+  s.snowDepth(0.2f - 1e-5f);
+  const float ice = s.snow.RHOSP(1) * s.snow.DZSP(1);
+  s.step(1);
+  ASSERT_GT(s.can.NC, 0);
+  EXPECT_EQ(s.CS.PLANTZ(1), 0.0f);
+  EXPECT_EQ(s.CS.TOTLAI(1), 0.0f);
+  EXPECT_FLOAT_EQ(s.can.PCANDT(1), 0.0f);
+  EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0005f);
+  EXPECT_NEAR(s.snow.RHOSP(1) * s.snow.DZSP(1) - ice, 0.0003f * 1000.0f, 1e-4f);
+  expectSoundLayers(s, "short species buried");
+
+  s.snowDepth(0.5f - 1e-5f);
+  s.step(1);
+  EXPECT_EQ(s.can.NC, 0);
+  EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0005f);
+  s.can.TCDT(1) = -20.0f;
+  s.snowDepth(0.45f);
+  s.step(1);
+  ASSERT_GT(s.can.NC, 0);
+  EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0005f);
+  EXPECT_FLOAT_EQ(s.can.TCDT(1), 5.0f);
+  EXPECT_FLOAT_EQ(s.can.WCANDT(1), s.P.WCMAX);
+  expectSoundLayers(s, "canopy reappearing");
+}
+
 TEST(CanopyLayering, APlantAtTheMeasurementHeightIsRefused) {
   for (float height : {2.0f, 2.5f}) {
     Stand s{{0.5f, 1.0f, 0.2f}, {height, 1.0f, 0.2f}};
