@@ -88,8 +88,13 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
                 FINUP * DTEMP(J - 1);
   }
 
-  // 7. Apparent heat capacity of freezing nodes.
+  // 7. Apparent heat capacity of freezing nodes. The potential of a node holding ice follows its
+  // temperature, dpsi/dT = (dtheta/dT) / (dtheta/dpsi), so the liquid drawn in from its neighbours
+  // and frozen moves with its temperature; when a neighbour holds ice too, the liquid between them
+  // moves with the neighbour's temperature as well, and the latent heat it carries couples the two
+  // rows like a conductance (the liquid frozen in one node has melted in the other).
   const float LATENT = CN.RHOL * CN.LF;  // latent heat of fusion per volume of water (J/m3)
+  Array1<float, MXSOIL> DMDT{};          // slope of the potential of a freezing node with temperature (m/K)
   for (int J = 1; J <= NS - 1; ++J) {
     if (S.ICESDT(J) != 1) continue;
     const int R = N + J - 1;
@@ -110,12 +115,17 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     FSLOPE(J, DLDTDT, S.TSDT(J) + TKELVIN, S.MATDT, S.CONCDT, S.VLCDT, SL, CN);
     FSLOPE(J, DLDT, T, S.MAT, S.CONC, S.VLC, SL, CN);
     MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
-    // 7.3 Liquid drawn in and frozen, and the latent heat of the change of liquid content.
-    if (DLDM != 0.0f) {
-      const float CONSUM = J == 1 ? SV.CONH(1) : SV.CONH(J - 1) + SV.CONH(J);
-      SYS.B1(R) += -W.WDT * LATENT * CONSUM * DLDTDT / DLDM;
-    }
+    if (DLDM != 0.0f) DMDT(J) = DLDTDT / DLDM;
     SYS.B1(R) += -0.5f * (DLDT + DLDTDT) * LATENT * soilNodeThickness(J, S.ZS) / W.DT;
+  }
+  // 7.3 Liquid drawn in and frozen, and the liquid exchanged with a neighbour holding ice.
+  for (int J = 1; J <= NS - 1; ++J) {
+    if (DMDT(J) == 0.0f) continue;
+    const int R = N + J - 1;
+    const float CONSUM = J == 1 ? SV.CONH(1) : SV.CONH(J - 1) + SV.CONH(J);
+    SYS.B1(R) += -W.WDT * LATENT * CONSUM * DMDT(J);
+    if (J > 1) SYS.A1(R) += W.WDT * LATENT * SV.CONH(J - 1) * DMDT(J - 1);
+    if (J < NS - 1) SYS.C1(R) += W.WDT * LATENT * SV.CONH(J) * DMDT(J + 1);
   }
 
   // 8. Last row.

@@ -1,10 +1,14 @@
 // Energy rows of the soil: balance of an isothermal column, Jacobian against finite differences
-// of the residual, upstream weighting of the heat carried by water, and the one-row column.
+// of the residual (and, for nodes holding ice, of the balance with the ice its water rows give),
+// upstream weighting of the heat carried by water, and the one-row column.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "columns.h"
+#include "properties/frozen.h"
+#include "textio/streams.h"
 
 namespace talm {
 namespace {
@@ -84,6 +88,78 @@ INSTANTIATE_TEST_SUITE_P(
                       JacobianCase{"unsaturatedWeighted", 0.6f, -1.0f, 0.0f, 0.0f, 1},
                       JacobianCase{"belowOtherLayers", 1.0f, -1.0f, 0.0f, 0.02f, 4}),
     testcolumns::CaseName());
+
+// A column holding ice a hundredth of a degree below 0 C. The potential of each node follows
+// its temperature (about 124 m/K), so the liquid between nodes, and the latent heat of the ice
+// it forms or melts, moves with the temperatures of both nodes. The energy rows must predict
+// this: perturbing one temperature, repartitioning every node (ice equilibrium, then the ice
+// that closes its water balance) and taking the energy residual again gives each row's
+// derivatives, off the diagonal too. Without the exchange of the node beside, the off-diagonal
+// entries of such nodes are their heat conductance alone, thousands of times too small, and the
+// iteration cycles between nodes near their freezing point.
+struct FrozenColumn {
+  Column col{6};
+  std::istringstream keyboard;
+  std::ostringstream screen;
+  Streams io{keyboard, screen};
+
+  // Hydrostatic: the ice-equilibrium potential rises by the node spacing downwards, so no liquid
+  // moves and only the conductances, not the slope of the conductivity, enter the derivatives.
+  FrozenColumn() {
+    for (int I = 1; I <= 6; ++I) {
+      const float psi = -1.5f + col.S.ZS(I);  // ice-equilibrium potential (m)
+      const float t = psi * col.CN.G * TKELVIN / (col.CN.LF - psi * col.CN.G);
+      col.setNode(I, -0.8f, t);
+      col.SL.VAPCOF(I) = 0.0f;  // no vapour: the rows omit the temperature slope of its flux
+      FROZEN(I, col.S.VLC, col.S.VIC, col.S.MAT, col.S.CONC, col.S.TS, col.S.SALT, col.S.ICES, col.SL, col.CN, io);
+    }
+    col.S.TSDT = col.S.TS;
+    col.S.VLCDT = col.S.VLC;
+    col.S.VICDT = col.S.VIC;
+    col.S.MATDT = col.S.MAT;
+    col.S.ICESDT = col.S.ICES;
+    settle(col);
+  }
+  // End-of-step ice equilibrium of every node at its temperature, then the ice of each row that
+  // closes its water balance (a frozen row is linear in its ice content).
+  void settle(Column& c) {
+    for (int I = 1; I <= 6; ++I)
+      FROZEN(I, c.S.VLCDT, c.S.VICDT, c.S.MATDT, c.S.CONCDT, c.S.TSDT, c.S.SALTDT, c.S.ICESDT, c.SL, c.CN, io);
+    for (int pass = 0; pass < 3; ++pass) {
+      c.water(1);
+      for (int I = 1; I <= 5; ++I) c.S.VICDT(I) -= c.SYS.D2(I) / c.SYS.B2(I);
+    }
+  }
+};
+
+TEST(Ebsoil, FrozenRowsMatchTheBalanceOfTheIceTheyForm) {
+  FrozenColumn f;
+  for (int I = 1; I <= 6; ++I) ASSERT_EQ(f.col.S.ICESDT(I), 1) << "node " << I;
+  f.col.energy(1);
+  const Systems rows = f.col.SYS;
+  const float h = 2.0e-4f;
+  for (int J = 1; J <= 5; ++J) {
+    float d[3][2];  // residual of rows J-1, J, J+1 at TSDT(J) -/+ h
+    for (int s = 0; s < 2; ++s) {
+      Column pert = f.col;
+      pert.S.TSDT(J) += s == 0 ? -h : h;
+      f.settle(pert);
+      pert.energy(1);
+      for (int k = 0; k < 3; ++k) {
+        const int node = J - 1 + k;
+        d[k][s] = node >= 1 && node <= 5 ? pert.SYS.D1(node) : 0.0f;
+      }
+    }
+    const float scale = std::fabs(rows.B1(J));
+    EXPECT_NEAR((d[1][1] - d[1][0]) / (2.0f * h), rows.B1(J), 0.01f * scale) << "B1, node " << J;
+    if (J > 1) {
+      EXPECT_NEAR((d[0][1] - d[0][0]) / (2.0f * h), rows.C1(J - 1), 0.01f * scale) << "C1 above, node " << J;
+    }
+    if (J < 5) {
+      EXPECT_NEAR((d[2][1] - d[2][0]) / (2.0f * h), rows.A1(J + 1), 0.01f * scale) << "A1 below, node " << J;
+    }
+  }
+}
 
 // Heat carried by water across interface 2 (between a 10 C upper and a 0 C lower half of a
 // saturated column) enters the balance of the node the water flows into, and only that node's.
