@@ -12,6 +12,8 @@ namespace talm {
 
 namespace {
 
+constexpr int MAXSLICES = 100;  // most slices the hour's outflow is spread over (-)
+
 // All water held in the lag slots and the store leaves the pack.
 void emptyLagStore(Snow& sn, const SnomltSaved& saved, float& SCOUT) {
   for (int J = 1; J <= saved.NLAG; ++J) {
@@ -97,17 +99,21 @@ void SNOMLT(Snow& sn, SnomltSaved& saved, float& SCOUT, float DT, const SPWATR& 
     if (EXCSHR < 1.0e-5f) {
       sn.WLAG(1) += EXHR;
     } else {
-      const int NI = std::max(1, static_cast<int>(std::pow(EXCSHR * 10000.0f, 0.3f) + 0.5f));
+      // The excess is spread over NI slices; beyond MAXSLICES (an outflow of some 460 m/h, which
+      // no pack holds) more slices change nothing but the time taken.
+      const float SLICES = std::pow(EXCSHR * 10000.0f, 0.3f);
+      const int NI = SLICES < static_cast<float>(MAXSLICES) ? std::max(1, static_cast<int>(SLICES + 0.5f)) : MAXSLICES;
       const float FLMAX = SW.CLAG1 * (1.0f - std::exp(-0.25f * TDEPTH / DENSE));
       for (int J = 1; J <= NI; ++J) {
-        const float FLAG = FLMAX / ((static_cast<float>(J) - 0.5f) * SW.CLAG2 * EXCSHR * 100.0f /
-                                        static_cast<float>(NI) +
-                                    1.0f);  // hours of lag
-        int K = static_cast<int>(FLAG + 1.0f);
-        float POR = static_cast<float>(K) - FLAG;
-        if (K > NLAG - 1) {  // a lag beyond the slots in use goes to the last slot
-          K = NLAG - 1;
-          POR = 0.0f;
+        float FLAG = FLMAX / ((static_cast<float>(J) - 0.5f) * SW.CLAG2 * EXCSHR * 100.0f /
+                                  static_cast<float>(NI) +
+                              1.0f);  // hours of lag
+        if (!(FLAG > 0.0f)) FLAG = 0.0f;  // never negative, whatever the pack's depth
+        int K = NLAG - 1;  // a lag beyond the slots in use goes to the last slot
+        float POR = 0.0f;
+        if (FLAG < static_cast<float>(NLAG - 1)) {
+          K = static_cast<int>(FLAG + 1.0f);
+          POR = static_cast<float>(K) - FLAG;
         }
         sn.WLAG(K) += EXHR * POR / static_cast<float>(NI);
         sn.WLAG(K + 1) += EXHR * (1.0f - POR) / static_cast<float>(NI);

@@ -156,5 +156,19 @@ TEST_F(Percolation, NoPackEmptiesTheLagStore) {
   EXPECT_EQ(sn.STORE, 0.0f);
 }
 
+// Packs no input reader lets through (they are refused with a message) must still not make the
+// percolation write outside its lag slots or convert an out-of-range float to an integer: a
+// layer of negative thickness (a negative lag) and a layer holding 1e30 m of liquid water.
+TEST_F(Percolation, ExtremePacksStayInsideTheLagSlots) {
+  for (const bool negativeDepth : {true, false}) {
+    wetPack(3, negativeDepth ? 0.004f : 1.0e30f);
+    if (negativeDepth)
+      for (int I = 1; I <= 3; ++I) sn.DZSP(I) = -1.0f;
+    SNOMLT(sn, saved, SCOUT, 3600.0f, SW, CN);
+    EXPECT_FALSE(std::isnan(SCOUT)) << (negativeDepth ? "negative depth" : "huge liquid");
+    for (int J = 1; J <= saved.NLAG; ++J) EXPECT_FALSE(std::isnan(sn.WLAG(J))) << J;
+  }
+}
+
 }  // namespace
 }  // namespace talm
