@@ -1,6 +1,6 @@
 // Diffusion and dispersion coefficients of a solute in the soil. Diffusion follows the
 // tortuosity of the water films (the cube of the liquid content, scaled per node) and the
-// temperature; dispersion is the dispersivity times the pore-water speed across an interface.
+// temperature; dispersion is the dispersivity times the liquid flux across an interface.
 #include "soil/saltk.h"
 
 #include <cmath>
@@ -19,12 +19,13 @@ void SALTK1(int NS, int J, Array1<float, MXSOIL>& DIFF, const Array1<float, MXSO
   }
 }
 
+// The dispersive flux is DISPER |v| theta dc/dz = DISPER |QSL| dc/dz: the pore-water speed
+// v = QSL / theta times the water content that carries the flux, so the content cancels and the
+// conductance, like that of diffusion (DIFF already holds theta), is per unit area of soil.
 void SALTK2(Array1<float, MXSOIL>& CON, const Soil& S, const Array1<float, MXSOIL>& QSL,
-            const Solutes& SO, const TimeWeights& W) {
+            const Solutes& SO) {
   for (int I = 1; I <= S.NS - 1; ++I) {
-    const float AVGVLC = W.WDT * (S.VLCDT(I) + S.VLCDT(I + 1)) / 2.0f +
-                         W.WT * (S.VLC(I) + S.VLC(I + 1)) / 2.0f;  // interface content (m3/m3)
-    CON(I) = CON(I) + std::fabs(QSL(I)) * SO.DISPER(I) / AVGVLC / (S.ZS(I + 1) - S.ZS(I));
+    CON(I) = CON(I) + std::fabs(QSL(I)) * SO.DISPER(I) / (S.ZS(I + 1) - S.ZS(I));
   }
 }
 

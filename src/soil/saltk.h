@@ -5,7 +5,6 @@
 
 #include "model/array.h"
 #include "model/capacities.h"
-#include "properties/weight.h"
 
 namespace talm {
 
@@ -19,10 +18,12 @@ void SALTK1(int NS, int J, Array1<float, MXSOIL>& DIFF, const Array1<float, MXSO
             const Array1<float, MXSOIL>& TS, const Solutes& SO);
 
 // Adds the dispersion conductance of interfaces I = 1 .. S.NS-1 to CON (m/s):
-// |QSL(I)| DISPER(I) / AVGVLC / (ZS(I+1) - ZS(I)), with AVGVLC the time-weighted (W.WDT, W.WT)
-// mean liquid content of the two nodes, which must be positive. QSL is the liquid flux of each
-// interface (m/s, downward); S supplies NS, ZS and the begin and end liquid contents.
+// |QSL(I)| DISPER(I) / (ZS(I+1) - ZS(I)). Added to the diffusion conductance of SALTK1 and
+// CONDUC, which already carries the liquid content (theta Dm tau), CON is theta D over the node
+// spacing for the balance theta R dc/dt = d/dz(theta D dc/dz) - QSL dc/dz, with
+// theta D = theta Dm tau + DISPER |QSL|. QSL is the liquid flux of each interface (m/s,
+// downward); S supplies NS and ZS.
 void SALTK2(Array1<float, MXSOIL>& CON, const Soil& S, const Array1<float, MXSOIL>& QSL,
-            const Solutes& SO, const TimeWeights& W);
+            const Solutes& SO);
 
 }  // namespace talm

@@ -74,7 +74,7 @@ void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, cons
     SALTK1(NS, J, SV.DIFFDT, S.VLCDT, S.TSDT, SO);
     WEIGHT(NS, SV.DIFF, SV.DIFFT, SV.DIFFDT, W);
     CONDUC(NS, S.ZS, SV.DIFF, SV.CON);
-    SALTK2(SV.CON, S, FX.QSL, SO, W);
+    SALTK2(SV.CON, S, FX.QSL, SO);
 
     // 2.2 Weights of the concentrations. The begin-of-step share of a node's outflow may not
     //     exceed what the node holds at the start, or the concentrations could turn negative;

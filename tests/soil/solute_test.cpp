@@ -1,6 +1,7 @@
 // Solute transport in the soil: the worked cases of degradation, storage and upstream transport,
 // the mass balance over a sequence of sub-steps, the travel speed of a pulse with and without
-// adsorption, and the transfer coefficients.
+// adsorption, its spreading and decay against the advection-dispersion equation, and the
+// transfer coefficients.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -322,6 +323,157 @@ TEST(SolutePulse, LongSubStepsStayNonNegative) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Spreading of a pulse under steady flow at constant water content, against the
+// advection-dispersion equation theta R dc/dt = d/dz(theta D dc/dz) - q dc/dz with
+// theta D = theta Dm tau + DISPER |q|: with u = q / (theta R) the pulse moves at u, its variance
+// grows at 2 D / R and its amount decays as exp(-DGRADE t).
+//
+// The scheme adds its own spreading, found exactly from the rows of a uniform column. A row reads
+// S (c'(I) - c(I)) = w L c' + (1 - w) L c, with S = theta R dz / DT, w = WDT and, for downward
+// q (upward flow mirrors it), (L c)(I) = (q + C) c(I-1) - (q + 2 C) c(I) + C c(I+1), C = theta D
+// / dz. In the transform c^(s) = sum c(I) exp(s I) a sub-step multiplies c^ by
+// G = (1 + (1 - w) x) / (1 - w x), x(s) = ((q + C) exp(s) - (q + 2 C) + C exp(-s)) / S, so each
+// sub-step adds log G = x + (2 w - 1) x^2 / 2 + (w^3 + (1 - w)^3) x^3 / 3 + ... to the cumulant
+// generating function of the pulse (in node spacings). With a = q / S, b = C / S and
+// x = a s + (a / 2 + b) s^2 + (a / 6) s^3 + ..., the cumulants of one sub-step are
+//   k1 = a (the mean moves at u exactly),
+//   k2 = a + 2 b + (2 w - 1) a^2, that is d(sigma^2)/dt = 2 D / R + |u| dz + (2 w - 1) u^2 DT,
+//   k3 = a + 6 (2 w - 1) a (a / 2 + b) + 2 (w^3 + (1 - w)^3) a^3.
+// The terms |u| dz (upstream weighting) and (2 w - 1) u^2 DT (time weighting, none for w = 1/2)
+// are the scheme's numerical dispersion. The skewness k3 puts the concentration peak
+// k3 / (2 k2) node spacings behind the mean (first term of the Edgeworth series), so the peak
+// passes a depth as that of a Gaussian pulse would pass a point that much further on. The pulse
+// starts on one node far enough from both ends of the column that neither holds back a
+// measurable share of it, and the sub-steps are short enough that the begin share of no node's
+// outflow exceeds what it holds, so w is WDT throughout.
+
+struct SpreadCase {
+  const char* name;
+  float q;       // liquid flux of every interface (m/s, downward)
+  float wdt;     // weight of the end state (-)
+  float dt;      // sub-step (s)
+  float disper;  // dispersivity (m)
+  float asalt;   // coefficient of the soil diffusion (-), with SLTDIF 2e-9 m2/s
+  float retard;  // retardation R (-)
+  float dgrade;  // degradation rate (1/day)
+  int start;     // node of the initial pulse
+  int steps;     // sub-steps
+  int detector;  // node where the passage of the peak is timed
+};
+
+const SpreadCase SPREAD[] = {
+    {"DispersionImplicit", 1.0e-6f, 1.0f, 900.0f, 0.01f, 0.0f, 1.0f, 0.0f, 12, 50, 22},
+    {"DispersionCrankNicolson", 1.0e-6f, 0.5f, 900.0f, 0.01f, 0.0f, 1.0f, 0.0f, 12, 50, 22},
+    {"LongerDispersivity", 1.0e-6f, 1.0f, 900.0f, 0.02f, 0.0f, 1.0f, 0.0f, 14, 30, 20},
+    {"UpwardWithDiffusion", -1.0e-6f, 1.0f, 900.0f, 0.01f, 50.0f, 1.0f, 0.0f, 33, 40, 27},
+    {"RetardedDecaying", 1.0e-6f, 1.0f, 1800.0f, 0.01f, 50.0f, 2.0f, 0.5f, 13, 40, 21},
+    {"RetardedDecayingCrankNicolson", 1.0e-6f, 0.5f, 1800.0f, 0.01f, 50.0f, 2.0f, 0.5f, 13, 40, 21},
+};
+
+class SoluteSpread : public ::testing::TestWithParam<SpreadCase> {};
+
+TEST_P(SoluteSpread, FollowsAdvectionDispersion) {
+  const SpreadCase& c = GetParam();
+  constexpr int NS = 50;
+  constexpr float DZ = 0.01f, THETA = 0.377f, TEMP = 10.0f, SLTDIF = 2.0e-9f;
+  Profile p(NS, DZ, THETA, 1);
+  p.setWeights(c.wdt, c.dt);
+  p.SO.SLTDIF(1) = SLTDIF;
+  p.SO.DGRADE(1) = c.dgrade;
+  const float kq = (c.retard - 1.0f) * THETA * p.CN.RHOL / RHOB;
+  for (int I = 1; I <= NS; ++I) {
+    p.S.TS(I) = p.S.TSDT(I) = TEMP;
+    p.SO.DISPER(I) = c.disper;
+    p.SO.ASALT(I) = c.asalt;
+    p.SL.SALTKQ(1, I) = kq;
+    p.FX.QSL(I) = c.q;
+  }
+  p.setConc(1, c.start, 1.0f);
+  const double mass0 = static_cast<double>(p.amount(1, p.S.SALT));
+
+  // The concentration at the detector after each sub-step, for the time of its peak.
+  int peakStep = 0;
+  float peakConc = 0.0f, before = 0.0f, after = 0.0f, last = 0.0f;
+  for (int step = 1; step <= c.steps; ++step) {
+    p.solute();
+    p.accept();
+    const float now = p.S.CONC(1, c.detector);
+    if (now > peakConc) {
+      peakStep = step;
+      peakConc = now;
+      before = last;
+    }
+    if (step == peakStep + 1) after = now;
+    last = now;
+  }
+  ASSERT_GT(peakStep, 1);
+  ASSERT_LT(peakStep, c.steps);
+
+  // Amount, mean depth and variance of the pulse over nodes 1 .. NS-1.
+  double mass = 0.0, mean = 0.0, var = 0.0;
+  for (int I = 1; I <= NS - 1; ++I) {
+    const double m = static_cast<double>(p.S.SALT(1, I) * RHOB * soilNodeThickness(I, p.S.ZS));
+    const double z = static_cast<double>(p.S.ZS(I));
+    mass += m;
+    mean += m * z;
+    var += m * z * z;
+  }
+  mean /= mass;
+  var = var / mass - mean * mean;
+
+  // The advection-dispersion equation, and the spreading of the scheme itself.
+  const double q = static_cast<double>(c.q), theta = static_cast<double>(THETA);
+  const double dz = static_cast<double>(DZ), dt = static_cast<double>(c.dt);
+  const double w = static_cast<double>(c.wdt), R = static_cast<double>(c.retard);
+  const double t = dt * c.steps;
+  const double u = q / (theta * R);  // speed of the pulse (m/s)
+  const double thetaDm = static_cast<double>(((TEMP + TKELVIN) / TKELVIN) * THETA * THETA * THETA *
+                                             SLTDIF * c.asalt);  // theta Dm tau (m2/s)
+  const double D = (thetaDm + static_cast<double>(c.disper) * std::fabs(q)) / theta;
+  const double rateAde = 2.0 * D / R;                                  // m2/s
+  const double rateScheme = std::fabs(u) * dz + (2.0 * w - 1.0) * u * u * dt;  // m2/s
+  const double decay = static_cast<double>(c.dgrade) / 86400.0;       // 1/s
+  const double a = std::fabs(u) * dt / dz;                             // q / S
+  const double b = D * dt / (R * dz * dz);                             // C / S
+  const double k2 = a + 2.0 * b + (2.0 * w - 1.0) * a * a;
+  const double k3 = a + 6.0 * (2.0 * w - 1.0) * a * (a / 2.0 + b) +
+                    2.0 * (w * w * w + (1.0 - w) * (1.0 - w) * (1.0 - w)) * a * a * a;
+  const double lag = k3 / (2.0 * k2) * dz;  // peak behind the mean (m)
+
+  const double z0 = static_cast<double>(p.S.ZS(c.start));
+  EXPECT_NEAR(mass, mass0 * std::exp(-decay * t), 5.0e-4 * mass);
+  EXPECT_NEAR(mean - z0, u * t, 0.005 * std::fabs(u) * t);
+  EXPECT_NEAR(var / t, rateAde + rateScheme, 0.03 * (rateAde + rateScheme))
+      << "advection-dispersion alone " << rateAde << " m2/s";
+
+  // Where the peak stands at the end (parabola through the highest node and its neighbours).
+  int top = 2;
+  for (int I = 2; I <= NS - 2; ++I)
+    if (p.S.CONC(1, I) > p.S.CONC(1, top)) top = I;
+  const double cm = static_cast<double>(p.S.CONC(1, top - 1));
+  const double c0 = static_cast<double>(p.S.CONC(1, top));
+  const double cp = static_cast<double>(p.S.CONC(1, top + 1));
+  const double peakAt =
+      static_cast<double>(p.S.ZS(top)) + dz * 0.5 * (cm - cp) / (cm - 2.0 * c0 + cp);
+  EXPECT_NEAR(std::fabs(peakAt - z0), std::fabs(u) * t - lag, 0.05 * dz);
+
+  // When the peak passed the detector. A Gaussian pulse of spreading K (half its rate of
+  // variance), exp(-(X - u t)^2 / (4 K t) - decay t) / sqrt(t), peaks at distance X at the root
+  // t of (u^2 + 4 K decay) t^2 + 2 K t - X^2 = 0.
+  const double K = 0.5 * (rateAde + rateScheme);
+  const double X = std::fabs(static_cast<double>(p.S.ZS(c.detector)) - z0) + lag;
+  const double e = u * u + 4.0 * K * decay;
+  const double arrival = (-K + std::sqrt(K * K + e * X * X)) / e;
+  const double bf = static_cast<double>(before), pk = static_cast<double>(peakConc);
+  const double af = static_cast<double>(after);
+  const double passed = dt * (peakStep + 0.5 * (bf - af) / (bf - 2.0 * pk + af));
+  EXPECT_NEAR(passed, arrival, 0.02 * arrival);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solute, SoluteSpread, ::testing::ValuesIn(SPREAD),
+                         testcolumns::CaseName());
+
+// ---------------------------------------------------------------------------------------------
 // Transfer coefficients: diffusion with the cube of the liquid content and the absolute
 // temperature; dispersion added to what is there, the same for upward and downward flux.
 
@@ -339,17 +491,18 @@ TEST(SoluteCoefficients, DiffusionFollowsContentAndTemperature) {
   EXPECT_NEAR(p.SV.DIFF(3), 0.008f * 8.0e-9f, 1.0e-16f);
 }
 
+// The dispersive flux DISPER |v| theta dc/dz is DISPER |QSL| dc/dz: the conductance does not
+// depend on the water content of the interface.
 TEST(SoluteCoefficients, DispersionAddsWithFluxMagnitude) {
   Profile p(3, 0.1f, 0.3f, 1);
-  p.setWeights(0.5f, 3600.0f);
-  p.S.VLCDT(1) = p.S.VLCDT(2) = 0.5f;  // interface 1: mean content 0.5 * 0.5 + 0.5 * 0.3 = 0.4
+  p.S.VLCDT(1) = p.S.VLCDT(2) = 0.5f;
   p.SO.DISPER(1) = p.SO.DISPER(2) = 0.04f;
   p.FX.QSL(1) = -1.0e-6f;
   p.FX.QSL(2) = 1.0e-6f;
   p.SV.CON(1) = p.SV.CON(2) = 1.0e-8f;
-  SALTK2(p.SV.CON, p.S, p.FX.QSL, p.SO, p.W);
-  EXPECT_NEAR(p.SV.CON(1), 1.0e-8f + 1.0e-6f * 0.04f / 0.4f / 0.1f, 1.0e-12f);
-  EXPECT_NEAR(p.SV.CON(2), 1.0e-8f + 1.0e-6f * 0.04f / 0.35f / 0.1f, 1.0e-12f);
+  SALTK2(p.SV.CON, p.S, p.FX.QSL, p.SO);
+  EXPECT_NEAR(p.SV.CON(1), 1.0e-8f + 1.0e-6f * 0.04f / 0.1f, 1.0e-12f);
+  EXPECT_NEAR(p.SV.CON(2), 1.0e-8f + 1.0e-6f * 0.04f / 0.1f, 1.0e-12f);
 }
 
 // The debug record: one fixed-column record per soil node.
