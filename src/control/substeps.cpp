@@ -12,7 +12,12 @@ namespace talm {
 
 namespace {
 
-constexpr int MAXITR = 10;  // a sub-step gets at most MAXITR + 1 iterations
+constexpr int MAXITR = 10;  // a sub-step gets at most MAXITR + 1 iterations before it is divided
+// At the finest division a sub-step that has not converged can no longer be divided, only given
+// up; there it gets up to MAXFIN + 1 iterations first. Near a phase change the coupled energy
+// and water corrections of frozen soil contract slowly, and most such sub-steps converge after
+// ten more iterations or twenty.
+constexpr int MAXFIN = 40;
 constexpr int MAXSLT = 4;   // re-solutions of the balances for changed solute concentrations
 
 // Halve the sub-steps and restart the first half of the failed one from its begin values.
@@ -79,7 +84,8 @@ void SUBSTEPS(Model& m, Streams& io, SubStepOperations& ops) {
       ops.iterate(m);
       // 4. Convergence decision.
       if (sc.IEFLAG != 0 || sc.IWFLAG != 0) {
-        if (sc.ITER <= MAXITR) continue;
+        const int limit = sc.NDT < sc.MAXNDT ? MAXITR : MAXFIN;
+        if (!sc.NONFIN && sc.ITER <= limit) continue;
         if (sc.NDT < sc.MAXNDT) {
           divide(m);
           divided = true;
