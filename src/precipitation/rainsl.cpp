@@ -1,7 +1,9 @@
 // Infiltration by a layered wetting front: behind the front each node is filled to a fraction
 // of saturation; the flow into the front follows a Green-Ampt form with the series resistance
-// of the wetted zone, or, when that zone cannot deliver what the next node could conduct, the
-// flow the zone delivers, with the node filled only to the saturation at which it conducts it.
+// of the wetted zone and the effective suction at the front (the conductivity-weighted
+// capillary drive of the node being wetted), or, when that zone cannot deliver what the next
+// node could conduct, the flow the zone delivers, with the node filled only to the saturation
+// at which it conducts it.
 #include "precipitation/rainsl.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "properties/soilhk.h"
 #include "properties/soilht.h"
 #include "properties/soluteconc.h"
+#include "properties/wettingfrontsuction.h"
 
 namespace talm {
 
@@ -68,7 +71,12 @@ void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
   auto SPACE = [&](int I) { return PSAT(I) * SL.SOILWRC(I, 2) - VLCDT(I) - VICDT(I); };
   float SUMZ = 0.0f;   // depth of the wetting front (m)
   float SUMZK = 0.0f;  // resistance of the wetted zone (s)
-  auto HEAD = [&](int I) { return SUMZ - MATDT(I); };
+  // Effective suction at the front in each node it reaches (m): the Green-Ampt capillary head,
+  // the integral of K/KSAT from the node's potential to saturation. (The potential itself, far
+  // larger in dry soil, would let the front draw water as though the dry soil conducted at
+  // KSAT.) A node standing above saturation gets minus its potential.
+  Array1<float, MXSOIL> SUCT;
+  auto HEAD = [&](int I) { return SUMZ + SUCT(I); };
   float DTIME = W.DT;
   float INFIL = 0.0f;
   float ZSTAR = 0.0f;   // ratio of node conductance to what the wetted zone delivers (-)
@@ -81,6 +89,7 @@ void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
   float INFMAX = 0.0f;
   // 1., 2.
   if (SATKMX(1) > 0.0f && MATDT(1) < 0.0f) {
+    SUCT(1) = wettingFrontSuction(1, MATDT(1), SL);
     INFMAX = (ZS(2) - ZS(1)) * SPACE(1) / 2.0f;
     next = INFMAX > 0.0f ? Next::Fill : Next::Advance;
   }
@@ -92,6 +101,7 @@ void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
         next = Next::Done;
         continue;
       }
+      SUCT(I) = wettingFrontSuction(I, MATDT(I), SL);
       const float SUMZ2 = (ZS(I) + ZS(I - 1)) / 2.0f;
       const float DZ = SUMZ2 - SUMZ;
       SUMZ = SUMZ2;

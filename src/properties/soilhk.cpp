@@ -10,53 +10,46 @@
 
 namespace talm {
 
+float powerLawExponent(int I, const SLPARM& SL) {
+  if (SL.IWRC == 1) return 2.0f + 3.0f / SL.SOILWRC(I, 3);
+  return (SL.SOILWRC(I, 5) + 2.0f) * SL.SOILWRC(I, 3) + 2.0f;
+}
+
+float relativeConductivity(int I, float MAT, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);
+  if (!(MAT < AIRENT)) return 1.0f;
+  switch (SL.IWRC) {
+    case 1:
+    case 2:
+      return std::pow(AIRENT / MAT, powerLawExponent(I, SL));
+    case 3: {
+      // Mualem's integral on the curve scaled to saturate at air entry: with A = |alpha psi|^n,
+      // K = KSAT Se^L [(1 - (A/(1+A))^m) / (1 - (1 - Xe)^m)]^2, Se^L = (1 + A)^(-L m) / SC^L.
+      // Taken in logarithms, ln(A/(1+A)) = ln A - ln(1+A), the pore term stays exact in single
+      // precision from saturation (A -> 0) to oven-dry soil (A beyond the float range).
+      const float VGM = SL.SOILWRC(I, 7);
+      const float LNA = SL.SOILWRC(I, 3) * std::log(std::fabs(SL.SOILWRC(I, 6) * MAT));  // ln A
+      const float LN1A = LNA > 0.0f ? LNA + std::log1p(std::exp(-LNA)) : std::log1p(std::exp(LNA));  // ln(1 + A)
+      const float LNX = LNA > 0.0f ? -std::log1p(std::exp(-LNA)) : LNA - LN1A;  // ln(A / (1 + A))
+      const float PORE = -std::expm1(VGM * LNX);
+      float HKREL = PORE * PORE * std::exp(-SL.SOILWRC(I, 5) * VGM * LN1A);
+      const float SC = vanGenuchtenEntrySaturation(I, SL);
+      if (SC < 1.0f) {
+        const float PORE_E = -std::expm1(VGM * std::log1p(-std::pow(SC, 1.0f / VGM)));
+        HKREL = HKREL / (PORE_E * PORE_E) / std::pow(SC, SL.SOILWRC(I, 5));
+      }
+      return HKREL;
+    }
+    default:
+      return 1.0f;
+  }
+}
+
 void SOILHK(int NS, Array1<float, MXSOIL>& HK, const Array1<float, MXSOIL>& MAT,
             const Array1<float, MXSOIL>& VIC, const SLPARM& SL, const CONSTN& CN) {
   // 1. Conductivity of the retention model.
-  switch (SL.IWRC) {
-    case 1:
-      for (int I = 1; I <= NS; ++I) {
-        const float AIRENT = SL.SOILWRC(I, 1);
-        HK(I) = MAT(I) < AIRENT
-                    ? SL.SATK(I) * std::pow(AIRENT / MAT(I), 2.0f + 3.0f / SL.SOILWRC(I, 3))
-                    : SL.SATK(I);
-      }
-      break;
-    case 2:
-      for (int I = 1; I <= NS; ++I) {
-        const float AIRENT = SL.SOILWRC(I, 1);
-        const float LAMBDA = SL.SOILWRC(I, 3);
-        HK(I) = MAT(I) < AIRENT ? SL.SATK(I) * std::pow(AIRENT / MAT(I),
-                                                        (SL.SOILWRC(I, 5) + 2.0f) * LAMBDA + 2.0f)
-                                : SL.SATK(I);
-      }
-      break;
-    case 3:
-      for (int I = 1; I <= NS; ++I) {
-        if (MAT(I) < SL.SOILWRC(I, 1)) {
-          // Mualem's integral on the curve scaled to saturate at air entry: with
-          // X = 1 / (1 + |alpha psi|^n), K = KSAT Se^L [(1 - (1 - X)^m) / (1 - (1 - Xe)^m)]^2.
-          // 1 - (1 - X)^m is taken through log1p and expm1: in single precision 1 - X rounds
-          // to 1 long before X is negligible, which made the conductivity of dry soil 0 or
-          // ragged.
-          const float VGM = SL.SOILWRC(I, 7);
-          const float A1 = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT(I)), SL.SOILWRC(I, 3)) + 1.0f;
-          const float PORE = -std::expm1(VGM * std::log1p(-1.0f / A1));
-          float HKREL = PORE * PORE / std::pow(A1, SL.SOILWRC(I, 5) * VGM);
-          const float SC = vanGenuchtenEntrySaturation(I, SL);
-          if (SC < 1.0f) {
-            const float PORE_E = -std::expm1(VGM * std::log1p(-std::pow(SC, 1.0f / VGM)));
-            HKREL = HKREL / (PORE_E * PORE_E) / std::pow(SC, SL.SOILWRC(I, 5));
-          }
-          HK(I) = SL.SATK(I) * HKREL;
-        } else {
-          HK(I) = SL.SATK(I);
-        }
-      }
-      break;
-    default:
-      break;
-  }
+  if (SL.IWRC >= 1 && SL.IWRC <= 3)
+    for (int I = 1; I <= NS; ++I) HK(I) = SL.SATK(I) * relativeConductivity(I, MAT(I), SL);
   // 2. Ice correction.
   for (int I = 1; I <= NS; ++I) {
     if (VIC(I) <= 0.0f) continue;

@@ -7,6 +7,14 @@
 
 namespace talm {
 
+// Exponent P of the power-law conductivities (Campbell, IWRC 1, and Mualem on Brooks-Corey,
+// IWRC 2) of node I: K = KSAT (AIRENT / MAT)^P below air entry.
+float powerLawExponent(int I, const SLPARM& SL);
+
+// Relative conductivity K / KSAT of node I at the matric potential MAT (m), without ice: 1 at and
+// above air entry, the retention model's relation below it.
+float relativeConductivity(int I, float MAT, const SLPARM& SL);
+
 // HK(I) (m/s), I = 1 .. NS, from the matric potentials MAT (m) and ice contents VIC (m3/m3).
 void SOILHK(int NS, Array1<float, MXSOIL>& HK, const Array1<float, MXSOIL>& MAT,
             const Array1<float, MXSOIL>& VIC, const SLPARM& SL, const CONSTN& CN);

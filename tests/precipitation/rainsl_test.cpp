@@ -1,11 +1,14 @@
-// Infiltration: ponded infiltration against the Green-Ampt solution, the split of the water
+// Infiltration: ponded infiltration against the Green-Ampt solution (with the suction and the
+// solution from the independent references of support/greenampt.h), the split of the water
 // between the soil, the pond and runoff, and the heat, solutes and thawing carried down.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "precipitation/columns.h"
 #include "precipitation/rainsl.h"
+#include "support/greenampt.h"
 
 namespace talm {
 namespace {
@@ -27,31 +30,25 @@ struct Infiltration : ::testing::Test {
   double leftProfile() const { return D(m.sums.TOTFLO(m.soil.NS - 1)); }
 };
 
-// Cumulative Green-Ampt infiltration F (m) after t (s) under a shallow pond: the solution of
-// F - S ln(1 + F / S) = K t with S the suction head times the water content deficit.
-double greenAmpt(double K, double S, double t) {
-  double F = std::sqrt(2.0 * K * S * t) + K * t;
-  for (int i = 0; i < 100; ++i) {
-    const double g = F - S * std::log(1.0 + F / S) - K * t;
-    F -= g / (1.0 - S / (S + F));
-  }
-  return F;
-}
-
 TEST_F(Infiltration, PondedInfiltrationFollowsGreenAmpt) {
   testcolumns::uniformSoil(m, 50, 0.05f, 0.3f, 5.0f);  // deeper than the front reaches
   m.site.PONDMX = 10.0f;
+  // Green-Ampt under a pond from t = 0, with the effective suction of the Campbell soil
+  // (air entry -0.5 m, b 5) at the initial content 0.3: the potential -0.5 (0.3/0.5)^-5 m,
+  // the suction integrated by the reference quadrature of the textbook conductivity.
+  const talm::testing::ReferenceSoil soil{1, -0.5, 0.5, 5.0, 0.0, 0.0, 0.0};
   const double K = D(m.slparm.SATK(1));
-  const double suction = -D(m.soil.MATDT(1));
-  const double deficit = 0.9 * D(m.slparm.SOILWRC(1, 2)) - D(m.soil.VLCDT(1));
+  const double suction = talm::testing::referenceSuction(soil, -0.5 * std::pow(0.6, -5.0));
+  const double deficit = 0.9 * 0.5 - 0.3;  // filled to 0.9 of saturation
   const double water = soilWater(m);
   double F = 0.0;
   for (int hour = 1; hour <= 8; ++hour) {
     const float supply = 1.0f;
     const float RUNOFF = infiltrate(supply);
     F += D(supply) - D(POND) - D(RUNOFF);
-    const double GA = greenAmpt(K, suction * deficit, 3600.0 * hour);
-    EXPECT_NEAR(F, GA, 0.1 * GA) << "hour " << hour;
+    const double GA = talm::testing::greenAmpt(K, suction * deficit,
+                                               std::numeric_limits<double>::infinity(), 3600.0 * hour);
+    EXPECT_NEAR(F, GA, 0.01 * GA) << "hour " << hour;  // the scheme is Green-Ampt node by node
     EXPECT_NEAR(soilWater(m) + leftProfile() - water, F, 1e-6);
   }
 }
