@@ -86,6 +86,9 @@ void simulate(Model& model, Streams& io, SimulationCore& core) {
   writeRunSummary(model.runStats, io);
   io.writeFree(SCREEN);
   writeConvergenceProblems(model.runStats, io);
+  // The run is complete only when its files hold everything: a full disk shows here, before
+  // the closing message, and stops the run with a write failure.
+  io.flushAll();
   io.writeFree(SCREEN, {std::string(" Normal completion; Press Enter to end")});
   std::string answer;
   io.readRecord(KEYBOARD, answer);

@@ -1,5 +1,5 @@
 // The program: run file list, then the simulation; every way of stopping ends here with its
-// exit status.
+// exit status, after every file has been flushed and closed.
 #include "app/program.h"
 
 #include <exception>
@@ -38,33 +38,56 @@ class ColumnCore : public SimulationCore {
   Streams& io_;
 };
 
+// How the run ended, and the message of a failure that stopped it.
+struct Ending {
+  int status = 0;
+  bool aborted = false;  // a fatal input error: the abort sequence is still to come
+  std::string failure;   // a read or write failure, written to the screen at the end
+};
+
+// Every way of ending goes through here, once: the failure's message, then every file flushed
+// and closed (each file that cannot be written is named once and makes the status 2), then the
+// abort sequence. Nothing here throws, so a second failure while stopping cannot end the
+// program in a crash.
+int finish(Streams& io, Ending end) {
+  if (!end.failure.empty()) io.writeFree(SCREEN, {end.failure});
+  for (const std::string& name : io.closeAll()) {
+    io.writeFree(SCREEN, {" Error writing file " + name});
+    end.status = 2;
+  }
+  if (end.aborted) {
+    try {
+      abortSequence(io);
+    } catch (const IoFailure& failure) {  // the keyboard gave no record that can be read
+      io.writeFree(SCREEN, {std::string(failure.what())});
+      end.status = 2;
+    }
+  }
+  return end.status;
+}
+
 }  // namespace
 
 int runProgram(Streams& io) {
-  // The model is large (fixed-capacity arrays of every material): keep it off the stack.
-  auto model = std::make_unique<Model>();
+  Ending end;
   try {
+    // The model is large (fixed-capacity arrays of every material): keep it off the stack.
+    auto model = std::make_unique<Model>();
     IOFILES(io, model->run);
     ColumnCore core(io);
     simulate(*model, io, core);
-    io.closeAll();
-    return completionStatus(model->runStats);
+    end.status = completionStatus(model->runStats);
   } catch (const Abort&) {
-    abortSequence(io);
-    return 1;
+    end = {1, true, ""};
   } catch (const DebugStop&) {
-    io.closeAll();
-    return 1;
+    end = {1, false, ""};
   } catch (const IoFailure& failure) {
-    io.writeFree(SCREEN, {std::string(failure.what())});
-    io.closeAll();
-    return 2;
+    end = {2, false, failure.what()};
   } catch (const std::exception& failure) {
     // Anything else is a fault of the program itself; stop cleanly all the same.
-    io.writeFree(SCREEN, {" Internal error: " + std::string(failure.what())});
-    io.closeAll();
-    return 2;
+    end = {2, false, " Internal error: " + std::string(failure.what())};
   }
+  return finish(io, end);
 }
 
 }  // namespace talm

@@ -10,7 +10,6 @@ void abortSequence(Streams& io) {
   io.writeFree(SCREEN, {std::string(" ===> Simulation aborted; Press Enter to end")});
   std::string answer;
   io.readRecord(KEYBOARD, answer);
-  io.closeAll();
 }
 
 }  // namespace talm

@@ -1,7 +1,11 @@
 // The run file list: version recognition, options, input files, output files and the question
-// before existing output files are replaced.
+// before existing output files are replaced. Names that would make an output write over another
+// output or over an input, and names cut by the end of their field, are refused before any file
+// is opened for writing.
 #include "control/iofiles.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -39,19 +43,104 @@ bool outputWanted(const OutputFile& f, const RunOptions& run) {
   return run.LVLOUT(f.lvl) > 0;
 }
 
+namespace fs = std::filesystem;
+
+// The width of a file-name field; the rest of a record is not part of the name.
+constexpr std::size_t NAME_FIELD = 80;
+
+// One file-name record of the run file list.
+struct NameRecord {
+  std::string field;  // the 80-character field, padded with blanks
+  std::string name;   // the field without its trailing blanks
+  std::string text;   // the whole record without trailing blanks, for messages
+  int record = 0;     // record number in the run file list
+  bool cut = false;   // the name runs on past the field: the field holds only its beginning
+};
+
+// A name runs past the field when the last character of the field and the one after it are
+// both part of it; text after a blank beyond the field is no part of the name.
+NameRecord splitName(const std::string& record, int number) {
+  NameRecord r;
+  r.field = record.substr(0, NAME_FIELD);
+  r.field.resize(NAME_FIELD, ' ');
+  r.name = trimTrailing(r.field);
+  r.text = trimTrailing(record);
+  r.record = number;
+  r.cut = record.size() > NAME_FIELD && record[NAME_FIELD - 1] != ' ' && record[NAME_FIELD] != ' ';
+  return r;
+}
+
+NameRecord readName(Streams& io) {
+  std::string record;
+  const ReadOutcome outcome = io.readRecord(10, record);
+  if (!outcome.ok()) throw IoFailure(outcome.message);
+  return splitName(record, io.recordNumber(10));
+}
+
+void reportCutName(Streams& io, const NameRecord& r) {
+  io.write(SCREEN, "/,A,/,A",
+           {" THE FILE NAME IN RECORD " + std::to_string(r.record) +
+                " OF THE LIST OF INPUT/OUTPUT FILES IS LONGER THAN 80 CHARACTERS:",
+            " " + r.text});
+}
+
+// Two names lead to the same file: the same existing file (also through links), or the same
+// path once made absolute with its links, '.' and '..' resolved.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && pa == pb;
+}
+
+// A device (/dev/null) may take any number of outputs and be named as an input as well.
+bool isDevice(const std::string& name) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(name, ec);
+  return !ec && fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st);
+}
+
 // 1. Find the run file list and open it on stream 10. Returns true when the user named it.
 bool openFileList(Streams& io, std::string& listName) {
   if (io.openExisting(10, DEFAULT_FILE_LIST)) {
     listName = DEFAULT_FILE_LIST;
     return false;
   }
+  // There but not readable (no permission, or a directory of that name): say so, rather than
+  // ask for another list as if there were none.
+  std::error_code ec;
+  const fs::file_status st = fs::status(DEFAULT_FILE_LIST, ec);
+  if (!ec && fs::exists(st)) {
+    std::string reason = "it is a directory";
+    if (!fs::is_directory(st)) {
+      errno = 0;
+      std::FILE* f = std::fopen(DEFAULT_FILE_LIST, "rb");
+      const int error = errno;
+      if (f != nullptr) std::fclose(f);
+      reason = error != 0 ? std::generic_category().message(error) : "it cannot be read";
+    }
+    io.write(SCREEN,
+             "/,' THE FOLLOWING INPUT FILE CANNOT BE READ: ',A,/,' (',A,')',/,/,"
+             "' Check that the file containing the list of input/output files',/,"
+             "' is a file that can be read.',/",
+             {std::string(DEFAULT_FILE_LIST), reason});
+    throw Abort();
+  }
   io.write(SCREEN,
            "/,/,' >>>>>>> Quendrel (TALM) Model <<<<<<<',/,'                        Version 3.0.1',/,/,"
            "' Enter the file containing the list of input/output files: '");
-  std::string field;
-  io.readTextOrStop(KEYBOARD, field);
+  std::string answer;
+  io.readRecord(KEYBOARD, answer);
   io.writeFree(SCREEN);
-  listName = trimTrailing(field);
+  const NameRecord entered = splitName(answer, 1);
+  if (entered.cut) {
+    io.write(SCREEN, "/,' THE FILE NAME ENTERED IS LONGER THAN 80 CHARACTERS:',/,A", {" " + entered.text});
+    throw Abort();
+  }
+  const std::string& field = entered.field;
+  listName = entered.name;
   if (!io.openExisting(10, listName)) {
     io.write(SCREEN,
              "/,' THE FOLLOWING INPUT FILE CANNOT BE OPENED: ',A80,/,/,"
@@ -137,13 +226,17 @@ void IOFILES(Streams& io, RunOptions& run) {
     io.readListOrStop(10, {&run.MTSTEP, &run.IFLAGSI, &run.INPH2O, &run.MWATRXT});
 
   bool missingInput = false;
+  std::vector<NameRecord> inputs;
   auto openInput = [&](int unit) {
-    std::string field;
-    io.readTextOrStop(10, field);
-    if (!io.openExisting(unit, trimTrailing(field))) {
-      io.write(SCREEN, "/,' THE FOLLOWING INPUT FILE CANNOT BE OPENED: ',A80", {field});
+    const NameRecord r = readName(io);
+    if (r.cut) {
+      reportCutName(io, r);
+      missingInput = true;
+    } else if (!io.openExisting(unit, r.name)) {
+      io.write(SCREEN, "/,' THE FOLLOWING INPUT FILE CANNOT BE OPENED: ',A80", {r.field});
       missingInput = true;
     }
+    inputs.push_back(r);
   };
   for (int unit = 11; unit <= 14; ++unit) openInput(unit);
   if (run.MWATRXT > 0) openInput(15);
@@ -167,19 +260,58 @@ void IOFILES(Streams& io, RunOptions& run) {
   if (version.IOUTPUT == 2)
     for (int k : {5, 7, 8, 9, 14, 18, 19}) run.LVLOUT(k) = 0;
 
-  // 5. Output files. A file that exists is left untouched until the user has agreed to replace
-  // it; only then is it truncated.
-  std::vector<std::pair<int, std::string>> existing;
-  std::vector<std::string> created;
+  // 5. Output names, all read and checked before any file is opened for writing: a name cut by
+  // the end of its field, or one that leads to the same file as an earlier output, as an input
+  // or as the run file list itself, would write over what it must not.
   const bool longForm = version.IOUTPUT == 3;
   const OutputFile* files = longForm ? LONG_FORM : SHORT_FORM;
   const int nfiles = longForm ? static_cast<int>(std::size(LONG_FORM)) : static_cast<int>(std::size(SHORT_FORM));
+  std::vector<std::pair<OutputFile, NameRecord>> outputs;
   for (int n = 0; n < nfiles; ++n) {
-    const OutputFile& f = files[n];
-    std::string field;
-    io.readTextOrStop(10, field);
-    if (!outputWanted(f, run)) continue;
-    const std::string name = trimTrailing(field);
+    const NameRecord r = readName(io);
+    if (outputWanted(files[n], run)) outputs.emplace_back(files[n], r);
+  }
+  bool refused = false;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const NameRecord& out = outputs[i].second;
+    if (out.cut) {
+      reportCutName(io, out);
+      refused = true;
+      continue;
+    }
+    if (out.name.empty() || isDevice(out.name)) continue;
+    std::string clash;
+    for (std::size_t j = 0; j < i && clash.empty(); ++j) {
+      const NameRecord& other = outputs[j].second;
+      if (!other.cut && sameFile(out.name, other.name))
+        clash = "OUTPUT FILE IN RECORD " + std::to_string(other.record) + ": " + other.name;
+    }
+    for (std::size_t j = 0; j < inputs.size() && clash.empty(); ++j) {
+      if (sameFile(out.name, inputs[j].name))
+        clash = "INPUT FILE IN RECORD " + std::to_string(inputs[j].record) + ": " + inputs[j].name;
+    }
+    if (clash.empty() && sameFile(out.name, listName)) clash = "LIST OF INPUT/OUTPUT FILES: " + listName;
+    if (clash.empty()) continue;
+    io.write(SCREEN, "/,A,/,A",
+             {" THE OUTPUT FILE IN RECORD " + std::to_string(out.record) + " OF THE LIST OF INPUT/OUTPUT FILES: " +
+                  out.name,
+              " IS THE SAME FILE AS THE " + clash});
+    refused = true;
+  }
+  if (refused) {
+    io.write(SCREEN,
+             "/,' Check that filenames and paths listed in the file',/,"
+             "' containing the list of input/output files are correct.',/");
+    throw Abort();
+  }
+
+  // 6. Output files. A file that exists is left untouched until the user has agreed to replace
+  // it; only then is it truncated.
+  std::vector<std::pair<int, std::string>> existing;
+  std::vector<std::string> created;
+  for (const auto& [f, r] : outputs) {
+    const std::string& field = r.field;
+    const std::string& name = r.name;
     switch (io.openNew(f.unit, name)) {
       case OpenNewResult::Created:
         created.push_back(name);

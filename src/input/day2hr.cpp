@@ -117,7 +117,8 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
     if (hour - 1.0f < SUNRIS && SUNRIS < hour) HALFHR = (hour + SUNRIS) / 2.0f;
     if (hour - 1.0f < SUNSET && SUNSET < hour) HALFHR = SUNSET - (SUNSET - (hour - 1.0f)) / 2.0f;
     const float HRANGL = (HALFHR - HRNOON) * SUNSPEED;
-    const float ALTITU = std::asin(sinsin + coscos * std::cos(HRANGL));
+    // With the sun near the zenith the sine of the altitude can round to just past 1.
+    const float ALTITU = std::asin(std::clamp(sinsin + coscos * std::cos(HRANGL), -1.0f, 1.0f));
     if (ALTITU <= 0.0f) {
       d.SUNHOR(HOUR) = 0.0f;
     } else {

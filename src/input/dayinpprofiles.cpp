@@ -1,7 +1,8 @@
 // Lower-boundary values of the day from the measured soil profile files: the lowest node's
 // value is interpolated linearly in time from the running value at the current hour to the next
 // record, record after record, until hour 24; each file is read forward only. The measured
-// profiles are kept for the comparison with the simulated ones.
+// profiles are kept for the comparison with the simulated ones. A file that gives no lower
+// boundary may end with its last measurement: that ends the comparisons.
 #include <string>
 
 #include "input/dayinpsections.h"
@@ -15,9 +16,24 @@ enum class Profile { Moisture, Temperature };
 
 int daysOf(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
+// True when no record but blank ones is left in UNIT; they are passed over.
+bool noRecordLeft(Streams& io, int UNIT) {
+  std::string record;
+  while (io.readRecord(UNIT, record).ok()) {
+    if (record.find_first_not_of(" \t") != std::string::npos) {
+      io.backspace(UNIT);
+      return false;
+    }
+  }
+  return true;
+}
+
 // The next record of a profile file, its values within LIMITS; a record at hour 24 is held as
-// hour 0 of the next day.
-void readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS, const ProfileLimits& limits) {
+// hour 0 of the next day. False at the end of a file that MAYEND after its last whole record;
+// any other end of file (or a record cut short) stops the run with the read error.
+bool readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS, const ProfileLimits& limits,
+                       bool MAYEND) {
+  if (MAYEND && noRecordLeft(io, UNIT)) return false;
   ListItems items{&f.LDY, &f.LHR, &f.LYR};
   appendItems(items, f.VAL1, 1, NS);
   io.readListOrStop(UNIT, items);
@@ -34,6 +50,7 @@ void readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS, cons
       f.LYR += 1;
     }
   }
+  return true;
 }
 
 [[noreturn]] void notChronological(Streams& io, Profile kind, const MeasuredFileSaved& f) {
@@ -48,7 +65,9 @@ void readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS, cons
   throw Abort();
 }
 
-void keepMoisture(Soil& soil, const MeasuredFileSaved& f) {
+// The moisture record becomes the measured profile, unless the comparisons have ended.
+void keepMoisture(Soil& soil, const MeasuredFileSaved& f, bool comparisonsEnded) {
+  if (comparisonsEnded) return;
   soil.MEASDY = f.LDY;
   soil.MEASHR = f.LHR;
   for (int I = 1; I <= soil.NS; ++I) soil.VLCMES(I) = f.VAL1(I);
@@ -67,6 +86,12 @@ void measuredProfile(Model& model, Streams& io, Profile kind, int INHOUR, int IN
   const int UNIT = moisture ? MOISTFILE : TEMPFILE;
   MeasuredFileSaved& f = moisture ? model.dailyInput.moisture : model.dailyInput.temperature;
   Array1<float, MXHOUR>& DAYARR = moisture ? model.driving.VLCDAY : model.driving.SOITMP;
+  // A file that gives no lower boundary is read for the comparisons alone and may end. Once
+  // either file has ended, no further profile is kept; the moisture file, read first, sees only
+  // an end on an earlier day here.
+  const bool boundary = moisture ? soil.IVLCBC == 0 : soil.ITMPBC == 0;
+  const MeasuredFileSaved& other = moisture ? model.dailyInput.temperature : model.dailyInput.moisture;
+  const bool comparisonsEnded = other.ENDED;
   const int NEXTDY = c.JULIAN == c.MAXJUL ? 1 : c.JULIAN + 1;
   const int NEXTYR = c.JULIAN == c.MAXJUL ? c.YEAR + 1 : c.YEAR;
 
@@ -88,11 +113,19 @@ void measuredProfile(Model& model, Streams& io, Profile kind, int INHOUR, int IN
   do {
     // 2. The last record lies at the current hour: keep it, read the next.
     if (f.LDY == c.JULIAN && f.LHR == INHR && f.LYR == c.YEAR) {
-      if (moisture && INITAL == 1) keepMoisture(soil, f);
+      if (moisture && INITAL == 1) keepMoisture(soil, f, comparisonsEnded);
       if (!moisture && recordRead) keepTemperature(soil, f);
-      readProfileRecord(io, UNIT, f, soil.NS, profileLimits(moisture, model.run.INPH2O));
+      if (!readProfileRecord(io, UNIT, f, soil.NS, profileLimits(moisture, model.run.INPH2O), !boundary)) {
+        // The last measurement has been kept for its comparison; none follows.
+        f.ENDED = true;
+        if (!other.ENDED && io.isOpen(MAINOUT))
+          io.writeFree(MAINOUT, {" Measured soil profiles end on day " + std::to_string(f.LDY) + " hour " +
+                               std::to_string(f.LHR) + " of " + std::to_string(f.LYR) +
+                               ": no further comparisons"});
+        return;
+      }
       recordRead = true;
-      if (moisture && f.LHR == 0 && f.LDY == NEXTDY && f.LYR == NEXTYR) keepMoisture(soil, f);
+      if (moisture && f.LHR == 0 && f.LDY == NEXTDY && f.LYR == NEXTYR) keepMoisture(soil, f, comparisonsEnded);
       if (!moisture) keepTemperature(soil, f);
       f.VAL = f.VAL1(soil.NS);
     }

@@ -25,7 +25,9 @@ void checkRange(Streams& io, int value, int LOW, int HIGH, const std::string& WH
   const std::string frame = " ************************************************";
   inputFault(io, {frame, " THE " + WHAT + " (" + NAME + " = " + std::to_string(value) + ";",
                   " " + RECORD + ") IS NOT VALID.",
-                  " " + NAME + " MUST BE FROM " + std::to_string(LOW) + " TO " + std::to_string(HIGH) + ".",
+                  HIGH == NO_UPPER_LIMIT
+                      ? " " + NAME + " MUST BE " + std::to_string(LOW) + " OR MORE."
+                      : " " + NAME + " MUST BE FROM " + std::to_string(LOW) + " TO " + std::to_string(HIGH) + ".",
                   frame});
 }
 

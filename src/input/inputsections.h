@@ -54,8 +54,11 @@ void inputSoil(Model& model, Streams& io);
 // file (when open) after two empty records, then throws Abort.
 [[noreturn]] void inputFault(Streams& io, const std::vector<std::string>& lines);
 
-// Refuses a count or switch outside LOW .. HIGH: WHAT describes it, NAME is its name and
-// RECORD says where it was read.
+// The HIGH of a switch whose every value from LOW up has a meaning.
+inline constexpr int NO_UPPER_LIMIT = 2147483647;
+
+// Refuses a count or switch outside LOW .. HIGH (LOW or more when HIGH is NO_UPPER_LIMIT):
+// WHAT describes it, NAME is its name and RECORD says where it was read.
 void checkRange(Streams& io, int value, int LOW, int HIGH, const std::string& WHAT,
                 const std::string& NAME, const std::string& RECORD);
 

@@ -60,6 +60,15 @@ void checkRetention(Streams& io, const SLPARM& sl, int I, float SATCON) {
                   " (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + "):", " " + fault + ".", frame});
 }
 
+// The lower boundary switches: water 0 = from the soil moisture file, 1 or more = unit
+// gradient; heat 0 = from the soil temperature file, 1 = estimated from the annual mean,
+// 2 or more = no heat flux.
+void checkBoundarySwitches(Streams& io, const Soil& soil) {
+  const std::string record = siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE");
+  checkRange(io, soil.IVLCBC, 0, NO_UPPER_LIMIT, "LOWER BOUNDARY CONDITION FOR WATER", "IVLCBC", record);
+  checkRange(io, soil.ITMPBC, 0, NO_UPPER_LIMIT, "LOWER BOUNDARY CONDITION FOR HEAT", "ITMPBC", record);
+}
+
 }  // namespace
 
 void inputSoil(Model& model, Streams& io) {
@@ -71,16 +80,26 @@ void inputSoil(Model& model, Streams& io) {
   const bool withSalt = sl.NSALT > 0;
 
   // 6. Lower boundary, dry-soil albedo and the retention model; version 2 asks for the average
-  // soil temperature at the keyboard.
+  // soil temperature at the keyboard. A negative boundary switch has no meaning: the solver would
+  // take it for a value from the measured file, which is read only for 0.
   if (version2) {
     io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP});
+    checkBoundarySwitches(io, soil);
     sl.IWRC = 1;
     if (soil.ITMPBC == 1) {
+      const std::string record = siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE");
       io.writeFree(SCREEN, {std::string(" Enter the average soil temperature at depth: ")});
-      io.readListOrStop(KEYBOARD, {&soil.TSAVG});
+      // The boundary estimate cannot do without it: no answer stops the run.
+      const ReadOutcome answer = io.readList(KEYBOARD, {&soil.TSAVG});
+      if (!answer.ok()) {
+        const std::string frame = " ************************************************";
+        inputFault(io, {frame, " NO AVERAGE SOIL TEMPERATURE (TSAVG) WAS GIVEN FOR ITMPBC = 1",
+                        " (" + record + "):", answer.message + ".", frame});
+      }
     }
   } else {
     io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP, &sl.IWRC});
+    checkBoundarySwitches(io, soil);
     // Only the three retention models with a defined relation are accepted.
     checkRange(io, sl.IWRC, 1, 3, "SOIL WATER RETENTION MODEL", "IWRC",
                siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE"));

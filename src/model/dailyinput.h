@@ -41,6 +41,7 @@ struct MeasuredFileSaved {
   float VAL = 0.0f;                // the last record's value at the lowest node (m3/m3, m or C)
   float VALLST = 0.0f;             // running lowest-node value at the hour interpolated from (m3/m3, m or C)
   int NSTEPI = 1;                  // slot interval of the day's interpolation: 1 or NHRPDT (h)
+  bool ENDED = false;              // a file read only for the profile comparison has ended (-)
 };
 
 struct DailyInputSaved {

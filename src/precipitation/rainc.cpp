@@ -31,6 +31,12 @@ void RAINC(Canopy& can, const Plants& pl, const CanopyStructure& cs,
       for (int I = 1; I <= NC; ++I) {
         if (cs.CANLAI(J, I) <= 0.0f) continue;
         float RINTLY = RINTER * cs.CANLAI(J, I) / SUMLAI + EXCESS;
+        if (DEADMASS(I) <= 0.0f) {
+          // Material without dry mass (a species not yet grown) holds no water: all of it
+          // passes on to the layers below.
+          EXCESS = RINTLY;
+          continue;
+        }
         can.WCANDT(I) += RINTLY * CN.RHOL / DEADMASS(I);
         EXCESS = 0.0f;
         if (can.WCANDT(I) > pl.WCMAX) {

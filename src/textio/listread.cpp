@@ -1,6 +1,8 @@
 // Free-format reading of a list of integers, reals and texts from the records of a stream.
 // Values are separated by blanks, commas or record ends and may continue over any number of
 // records; a slash ends the read, two commas give a null value, r*v repeats and r* gives nulls.
+// At the keyboard the answer to a question is one line, and it must give every value asked for.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -71,9 +73,12 @@ const char* typeName(const ListItem& item) {
 // One read statement over the records of one stream.
 class ListReader {
  public:
-  enum class End { Done, EndOfFile, Error };
+  enum class End { Done, EndOfFile, Error, EndOfRecord };
 
-  ListReader(Stream& s, const ListItems& items) : s_(s), items_(items) {}
+  // ONERECORD: the read takes its values from the next record alone and ends with EndOfRecord
+  // when the record ends before every item is dealt with.
+  ListReader(Stream& s, const ListItems& items, bool oneRecord = false)
+      : s_(s), items_(items), oneRecord_(oneRecord) {}
 
   End read() {
     if (items_.empty()) return nextRecord() ? End::Done : End::EndOfFile;
@@ -81,6 +86,7 @@ class ListReader {
     while (filled_ < items_.size()) {
       // 1. The next non-blank character, in this record or a following one.
       if (!haveRecord_ || p_ >= rec_.size()) {
+        if (haveRecord_ && oneRecord_) return End::EndOfRecord;
         if (!nextRecord()) return End::EndOfFile;
         continue;
       }
@@ -122,7 +128,10 @@ class ListReader {
         }
       }
       for (std::size_t k = 0; k < repeat && filled_ < items_.size(); ++k) {
-        if (!null && !assign(items_[filled_], quoted)) return End::Error;
+        if (!null) {
+          if (!assign(items_[filled_], quoted)) return End::Error;
+          ++given_;
+        }
         ++filled_;
       }
       // 4. The separator after a value: blanks and at most one comma.
@@ -137,6 +146,7 @@ class ListReader {
   }
 
   std::size_t filled() const { return filled_; }
+  std::size_t given() const { return given_; }  // items that received a value (not null)
   const std::string& token() const { return token_; }
 
  private:
@@ -185,6 +195,8 @@ class ListReader {
   std::size_t p_ = 0;
   bool haveRecord_ = false;
   std::size_t filled_ = 0;  // items dealt with so far (values and nulls)
+  std::size_t given_ = 0;   // items that received a value
+  bool oneRecord_;
   std::string token_;       // the text of the last value taken
 };
 
@@ -200,35 +212,40 @@ void restore(const ListItem& item, const Value& value) {
 
 ReadOutcome Streams::readList(int unit, const ListItems& items) {
   Stream& s = stream(unit);
+  if (s.isKeyboard()) return readAnswer(s, items);
+  ListReader reader(s, items);
+  const ListReader::End end = reader.read();
+  if (end == ListReader::End::Done) return {};
+  const std::string what = reader.filled() < items.size() ? typeName(items[reader.filled()]) : "value";
+  if (end == ListReader::End::EndOfFile) {
+    return {ReadStatus::EndOfFile, " End of file reached in file " + s.name() + " after record " +
+                                       std::to_string(s.records()) +
+                                       (items.empty() ? std::string(" while skipping a record")
+                                                      : " while reading value " + std::to_string(reader.filled() + 1) +
+                                                            " of " + std::to_string(items.size()))};
+  }
+  return {ReadStatus::Error, " Error reading file " + s.name() + ", record " + std::to_string(s.records()) + ": '" +
+                                 reader.token() + "' is not a valid " + what};
+}
+
+// The answer to a question that needs values: one keyboard line that gives each of them. End
+// of input, an empty line, nulls or a value that cannot be read are no answer; the items keep
+// the values they had before the question.
+ReadOutcome Streams::readAnswer(Stream& s, const ListItems& items) {
   Values before;
-  if (s.isKeyboard()) {
-    for (const ListItem& item : items) before.push_back(valueOf(item));
+  for (const ListItem& item : items) before.push_back(valueOf(item));
+  ListReader reader(s, items, true);
+  const ListReader::End end = reader.read();
+  if (end == ListReader::End::Done && reader.given() == items.size()) return {};
+  for (std::size_t i = 0; i < items.size(); ++i) restore(items[i], before[i]);
+  if (end == ListReader::End::EndOfFile) return {ReadStatus::EndOfFile, " No answer at the keyboard: end of input"};
+  const std::size_t k = std::min(reader.filled(), items.empty() ? 0 : items.size() - 1);
+  const std::string what = items.empty() ? "value" : typeName(items[k]);
+  const std::string where = " at the keyboard (record " + std::to_string(s.records()) + ")";
+  if (end == ListReader::End::Error) {
+    return {ReadStatus::Error, " The answer '" + reader.token() + "'" + where + " is not a valid " + what};
   }
-  for (;;) {
-    ListReader reader(s, items);
-    const ListReader::End end = reader.read();
-    if (end == ListReader::End::Done) return {};
-    const std::string what = reader.filled() < items.size() ? typeName(items[reader.filled()]) : "value";
-    if (s.isKeyboard()) {
-      // The keyboard at end of file gives an empty answer: the items left keep their values.
-      if (end == ListReader::End::EndOfFile) return {};
-      // A bad answer is reported and the line entered again, from the values before the read.
-      for (std::size_t i = 0; i < items.size(); ++i) restore(items[i], before[i]);
-      writeFree(SCREEN, {" '" + reader.token() + "' is not a valid " + what + "; enter the line again"});
-      continue;
-    }
-    if (end == ListReader::End::EndOfFile) {
-      return {ReadStatus::EndOfFile, " End of file reached in file " + s.name() + " after record " +
-                                         std::to_string(s.records()) +
-                                         (items.empty() ? std::string(" while skipping a record")
-                                                        : " while reading value " +
-                                                              std::to_string(reader.filled() + 1) +
-                                                              " of " + std::to_string(items.size()))};
-    }
-    return {ReadStatus::Error, " Error reading file " + s.name() + ", record " +
-                                   std::to_string(s.records()) + ": '" + reader.token() +
-                                   "' is not a valid " + what};
-  }
+  return {ReadStatus::Error, " The answer" + where + " gives no " + what};
 }
 
 }  // namespace talm

@@ -3,7 +3,10 @@
 // decides where it is placed and the line break belongs to the start of the record.
 #include "textio/stream.h"
 
+#include <ios>
 #include <stdexcept>
+#include <streambuf>
+#include <string>
 
 #include "textio/runstop.h"
 
@@ -30,11 +33,32 @@ bool Stream::readLine(std::string& record) {
     ++records_;
     return true;
   }
-  if (!std::getline(*in_, record)) {
-    if (in_->bad()) throw IoFailure(" Error reading file " + name_ + " after record " + std::to_string(records_));
+  // One record up to its line end: LF, CR LF or CR alone (a file saved on another system).
+  using Traits = std::char_traits<char>;
+  std::streambuf& in = *in_->rdbuf();
+  record.clear();
+  bool any = false;
+  for (;;) {
+    const Traits::int_type c = in.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) break;
+    any = true;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (Traits::eq_int_type(in.sgetc(), '\n')) in.sbumpc();
+      break;
+    }
+    if (record.size() == MAX_RECORD) {
+      throw IoFailure(" Error reading file " + name_ + ", record " + std::to_string(records_ + 1) +
+                      ": the record is longer than " + std::to_string(MAX_RECORD) + " characters");
+    }
+    record.push_back(Traits::to_char_type(c));
+  }
+  if (!any) {
+    in_->setstate(std::ios::eofbit);
     return false;
   }
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+  // A byte order mark that an editor put before the first record of a UTF-8 file.
+  if (kind_ == Kind::Input && !haveLast_ && record.compare(0, 3, "\xEF\xBB\xBF") == 0) record.erase(0, 3);
   last_ = record;
   haveLast_ = true;
   ++records_;
@@ -56,7 +80,10 @@ void Stream::writeRecord(std::string_view record) {
   if (out_ == nullptr) throw std::logic_error("stream " + name_ + " is not open for writing");
   const bool ok = std::fwrite(record.data(), 1, record.size(), out_) == record.size() &&
                   std::fputs("\r\n", out_) != EOF;
-  if (!ok) throw IoFailure(" Error writing file " + name_);
+  if (!ok) {
+    failed_ = true;
+    throw IoFailure(" Error writing file " + name_);
+  }
 }
 
 // Line control: blank = new line, '0' = one empty line before, '1' = new page, '2'..'9' = that
@@ -86,13 +113,17 @@ void Stream::writeScreen(std::string_view record) {
 
 void Stream::flush() {
   if (screen_ != nullptr) screen_->flush();
-  if (out_ != nullptr && std::fflush(out_) != 0) throw IoFailure(" Error writing file " + name_);
+  if (out_ != nullptr && std::fflush(out_) != 0) {
+    failed_ = true;
+    throw IoFailure(" Error writing file " + name_);
+  }
 }
 
 bool Stream::close() {
   if (out_ == nullptr) return true;
   const bool ok = std::fclose(out_) == 0;
   out_ = nullptr;
+  if (!ok) failed_ = true;
   return ok;
 }
 

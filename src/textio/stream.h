@@ -1,8 +1,10 @@
 // One entry of the stream table: the keyboard, the screen, an input file or an output file.
-// Input records are read line by line (a CR before the LF is dropped) with one level of
-// stepping back; output records go to files with CR LF, to the screen with its line control.
+// Input records are read line by line (ended by LF, CR LF or CR alone; a UTF-8 byte order mark
+// before the first record of a file is skipped) with one level of stepping back; output records
+// go to files with CR LF, to the screen with its line control.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <istream>
 #include <memory>
@@ -11,6 +13,11 @@
 #include <string_view>
 
 namespace talm {
+
+// The longest record read (characters, without its line end). Text records are a few hundred
+// characters at most; a longer one is a damaged file or no text at all (/dev/zero), and reading
+// it whole could take all memory.
+inline constexpr std::size_t MAX_RECORD = 65536;
 
 class Stream {
  public:
@@ -27,7 +34,8 @@ class Stream {
   const std::string& name() const { return name_; }
   int records() const { return records_; }  // records read so far
 
-  // The next record, false at end of file. Throws std::logic_error on a stream not for reading.
+  // The next record, false at end of file. Throws std::logic_error on a stream not for reading,
+  // IoFailure on a record longer than MAX_RECORD.
   bool readLine(std::string& record);
   void backspace();  // the next readLine returns the last record again
 
@@ -35,6 +43,7 @@ class Stream {
   void writeRecord(std::string_view record);
   void flush();
   bool close();         // flush and close a file; false when its data could not be written
+  bool failed() const { return failed_; }  // a write or flush of this file has failed
   void endScreenLine();  // a final line end on the screen when a line is still open
 
  private:
@@ -51,6 +60,7 @@ class Stream {
   bool reread_ = false;
   int records_ = 0;
   bool lineOpen_ = false;  // screen: the cursor stands at the end of a written record
+  bool failed_ = false;    // output file: a write, flush or close has failed
 };
 
 }  // namespace talm

@@ -72,23 +72,25 @@ void Streams::close(int unit) {
   const auto it = table_.find(unit);
   if (it == table_.end()) return;
   const std::string file = it->second->name();
+  const bool reported = it->second->failed();
   const bool ok = it->second->close();
   table_.erase(it);
-  if (!ok) throw IoFailure(" Error writing file " + file);
+  if (!ok && !reported) throw IoFailure(" Error writing file " + file);
 }
 
-void Streams::closeAll() {
-  std::string failed;
+std::vector<std::string> Streams::closeAll() {
+  std::vector<std::string> failed;
   for (auto it = table_.begin(); it != table_.end();) {
     if (it->first == KEYBOARD || it->first == SCREEN) {
       ++it;
       continue;
     }
-    if (!it->second->close()) failed += (failed.empty() ? "" : ", ") + it->second->name();
+    const bool reported = it->second->failed();
+    if (!it->second->close() && !reported) failed.push_back(it->second->name());
     it = table_.erase(it);
   }
   table_.at(SCREEN)->flush();
-  if (!failed.empty()) throw IoFailure(" Error writing file " + failed);
+  return failed;
 }
 
 bool Streams::isOpen(int unit) const { return table_.count(unit) != 0; }
@@ -146,6 +148,10 @@ void Streams::writeFree(int unit, const Values& values) {
 }
 
 void Streams::flush(int unit) { stream(unit).flush(); }
+
+void Streams::flushAll() {
+  for (auto& [unit, s] : table_) s->flush();
+}
 
 void Streams::readListOrStop(int unit, const ListItems& items) {
   const ReadOutcome outcome = readList(unit, items);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textio/layout.h"
 #include "textio/values.h"
@@ -46,12 +47,18 @@ class Streams {
   OpenNewResult openNew(int unit, const std::string& path);  // create; Exists leaves the file alone
   bool openReplace(int unit, const std::string& path);       // truncate an existing file
   void close(int unit);
-  void closeAll();  // flush and close every file
+  // Flush and close every file, also when some cannot be written; never throws, so that a run
+  // being stopped can always close its files. Returns the names of the files whose data could
+  // not be written and whose failure no write has reported yet.
+  std::vector<std::string> closeAll();
   bool isOpen(int unit) const;
   const std::string& name(int unit) const;  // file name the unit is bound to
   int recordNumber(int unit) const;         // number of records read so far on the unit
 
-  // Reading. A read always starts at the beginning of the next record.
+  // Reading. A read always starts at the beginning of the next record. A free-format read from
+  // the keyboard takes the answer to a question: one line that must give every item, or the
+  // outcome is EndOfFile (end of input) or Error (an empty line, a null or a value that cannot
+  // be read) and the items keep their values.
   ReadOutcome readList(int unit, const ListItems& items);  // free-format
   ReadOutcome readText(int unit, std::string& field);      // layout A80: 80 characters, padded
   ReadOutcome readRecord(int unit, std::string& record);   // one whole record as it stands
@@ -61,6 +68,7 @@ class Streams {
   void write(int unit, std::string_view layout, const Values& values = {});
   void writeFree(int unit, const Values& values = {});
   void flush(int unit);
+  void flushAll();  // every output file; IoFailure naming the first that cannot be written
 
   // Convenience: a free-format read or A80 read whose failure nobody handles stops the run
   // with an IoFailure carrying the outcome's message.
@@ -71,6 +79,7 @@ class Streams {
   Stream& stream(int unit);
   const Stream& stream(int unit) const;
   const Layout& layout(std::string_view text);
+  ReadOutcome readAnswer(Stream& s, const ListItems& items);  // a free-format read from the keyboard
 
   std::map<int, std::unique_ptr<Stream>> table_;
   std::map<std::string, Layout, std::less<>> layouts_;

@@ -84,5 +84,60 @@ TEST_P(Day2hrYear, HourlyValuesKeepTheDailyRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Latitudes, Day2hrYear, ::testing::Values(-75.0f, -45.0f, 0.0f, 30.0f, 60.0f, 70.0f, 85.0f));
 
+// Between the tropics the sun passes through the zenith once or twice a year; with solar noon at
+// 12.5 the middle of hour 13 is noon itself, and the sine of the noon altitude, a sum of
+// products of sines and cosines, can round to just above 1 (it does in the cases marked). The
+// day's radiation must still be spread over the sunlit hours, no hour above what the sun
+// overhead would give outside the atmosphere.
+struct ZenithDay {
+  float ALTDEG, ALTMIN;  // latitude as the site file gives it (degrees, minutes)
+  int JULIAN;            // day of the year
+  float SOLAR;           // measured daily mean (W/m2)
+};
+
+class Day2hrZenith : public ::testing::TestWithParam<ZenithDay> {};
+
+TEST_P(Day2hrZenith, SunThroughTheZenithGivesAFiniteDay) {
+  const ZenithDay c = GetParam();
+  talm::testing::TempDir dir;
+  std::ostringstream text;
+  for (int J = c.JULIAN - 1; J <= c.JULIAN + 1; ++J) text << J << " 2001 31 19 17 2 0 " << c.SOLAR << '\n';
+  dir.write("daily.dat", text.str());
+  std::istringstream keyboard;
+  std::ostringstream screen;
+  Streams io(keyboard, screen);
+  ASSERT_TRUE(io.openExisting(12, dir.file("daily.dat")));
+  // The site reader's latitude: minutes take the sign of the degrees.
+  const float ALTMIN = c.ALTDEG < 0.0f ? -c.ALTMIN : c.ALTMIN;
+  const float ALATUD = (ALTMIN / 60.0f + c.ALTDEG) * 3.14159f / 180.0f;
+  const float SOLCON = 1360.0f;
+  Day2hrSaved saved;
+  Driving d;
+  const CONSTN CN;
+  DAY2HR(saved, io, d, c.JULIAN - 1, 2001, 0, ALATUD, 12.5f, SOLCON, CN);
+  DAY2HR(saved, io, d, c.JULIAN, 2001, 1, ALATUD, 12.5f, SOLCON, CN);
+  float sum = 0.0f;
+  int sunlit = 0;
+  for (int h = 1; h <= 24; ++h) {
+    SCOPED_TRACE("hour " + std::to_string(h));
+    ASSERT_TRUE(std::isfinite(d.SUNHOR(h)));
+    EXPECT_GE(d.SUNHOR(h), 0.0f);
+    EXPECT_LE(d.SUNHOR(h), SOLCON);
+    sum += d.SUNHOR(h);
+    if (d.SUNHOR(h) > 0.0f) ++sunlit;
+  }
+  EXPECT_NEAR(sum / 24.0f, c.SOLAR, 1e-3f * c.SOLAR);
+  EXPECT_GE(sunlit, 12);  // 12 to 13.5 hours of daylight
+  // The hour around noon is the brightest.
+  for (int h = 1; h <= 24; ++h) EXPECT_LE(d.SUNHOR(h), d.SUNHOR(13)) << h;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tropics, Day2hrZenith,
+                         ::testing::Values(ZenithDay{-22.0f, 53.0f, 2, 250.0f},   // 2 January
+                                           ZenithDay{-22.0f, 47.8f, 3, 250.0f},   // rounds past 1
+                                           ZenithDay{-14.0f, 56.0f, 40, 300.0f},  // rounds past 1
+                                           ZenithDay{23.0f, 26.4f, 167, 280.0f}),  // rounds past 1
+                         [](const auto& p) { return "Day" + std::to_string(p.param.JULIAN); });
+
 }  // namespace
 }  // namespace talm

@@ -3,6 +3,7 @@
 // balance of the whole column over the step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -211,6 +212,34 @@ TEST_F(Precipitation, DeadSpeciesShareTheWaterOfTheirLayer) {
   const float intercepted = 0.0004f - rain;
   EXPECT_NEAR(intercepted, 0.0002f, 1e-9f);
   EXPECT_NEAR(can.WCANDT(1) * 0.4f / 1000.0f, intercepted, 1e-9f);
+}
+
+TEST_F(Precipitation, DeadMaterialWithoutDryMassHoldsNoWater) {
+  // A dead species of leaf area but no dry mass yet (as a growth file may give before the
+  // material exists) in the upper layer: its share passes on to the layer below, which holds
+  // mass, and what is not held stays in the rain.
+  Canopy can;
+  Plants pl;
+  CanopyStructure cs;
+  can.NC = 2;
+  can.NPLANT = 1;
+  pl.ITYPE(1) = 0;
+  pl.WCMAX = 2.0f;
+  cs.CANLAI(1, 1) = cs.CANLAI(1, 2) = 0.5f;
+  cs.TOTLAI(1) = 1.0f;
+  cs.DRYCAN(1, 2) = 0.2f;
+  Array1<float, MXCAN> TDIRCC;
+  TDIRCC(1) = TDIRCC(2) = 0.5f;
+  for (const float given : {0.0004f, 0.05f}) {  // held in full; overflowing
+    SCOPED_TRACE(given);
+    can.WCANDT.fill(0.0f);
+    float rain = given;
+    RAINC(can, pl, cs, TDIRCC, rain, CONSTN{});
+    EXPECT_EQ(can.WCANDT(1), 0.0f);
+    const float held = can.WCANDT(2) * 0.2f / 1000.0f;
+    EXPECT_NEAR(held, std::min(0.75f * given, 2.0f * 0.2f / 1000.0f), 1e-9f);
+    EXPECT_NEAR(rain + held, given, 1e-9f);
+  }
 }
 
 TEST_F(Precipitation, ResidueInterceptsAndMixesTemperatures) {

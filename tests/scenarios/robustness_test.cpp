@@ -1,7 +1,9 @@
 // Whole runs on damaged input: each example, cut to a few days, with its weather file ending in
 // the middle of a record, with an unreadable value, and with driving values out of range; and
-// the bare-soil site with a period outside the calendar or soil properties that give no
-// retention curve. The program either
+// the bare-soil site with a period outside the calendar, soil properties that give no
+// retention curve or lower boundary switches without a meaning; a version 2 site whose keyboard
+// question gets no number; measured profile files that end before the run; and dead plant
+// material without dry mass. The program either
 // completes or stops with a message naming the file and the record; it never crashes, never
 // runs past its time limit and never writes a value that is not a number into an output file.
 #include <gtest/gtest.h>
@@ -9,14 +11,18 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/examplerun.h"
+#include "support/outputfile.h"
 #include "support/runprogram.h"
 #include "support/tempdir.h"
 
@@ -162,8 +168,8 @@ std::vector<Case> cases() {
 }
 
 // Runs talm in DIR as a user would, stopped after TIME_LIMIT seconds (status 124 then).
-talm::testing::ProgramRun runLimited(const TempDir& dir) {
-  dir.write(".keyboard", "");
+talm::testing::ProgramRun runLimited(const TempDir& dir, const std::string& keyboard = "") {
+  dir.write(".keyboard", keyboard);
   const std::string command = "cd '" + dir.path().string() + "' && timeout -k 5 " + std::to_string(TIME_LIMIT) +
                               " '" + TALM_EXE + "' < .keyboard > .screen 2>&1";
   const int raw = std::system(command.c_str());
@@ -226,9 +232,11 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Robustness, DamagedWeather, ::testing::ValuesIn(cases()), caseName);
 
 // Records of the bare-soil input files with values the site reader refuses, naming the record: a
-// period outside the calendar, soil records (site file lines 8 .. 22: depth, sand, silt, clay,
-// rock, organic matter, bulk density, two conductivities, air-entry potential, saturation,
-// b-value) whose values leave no retention curve, and initial profiles no soil can have.
+// period outside the calendar, lower boundary switches without a meaning (line 7), soil records
+// (site file lines 8 .. 22: depth, sand, silt, clay, rock, organic matter, bulk density, two
+// conductivities, air-entry potential, saturation, b-value) whose values leave no retention
+// curve, and initial profiles no soil can have; and a version 2 site whose average soil
+// temperature, asked for at the keyboard, is not given.
 struct SiteDamage {
   const char* name;
   const char* file;
@@ -236,6 +244,8 @@ struct SiteDamage {
   int field;  // from 0
   const char* value;
   const char* message;
+  const char* example = "bare-soil";
+  const char* keyboard = "";
 };
 
 const SiteDamage kSiteDamages[] = {
@@ -247,6 +257,14 @@ const SiteDamage kSiteDamages[] = {
     {"initial_temperature_150", "temperature.inp", 1, 7, "150", "SOIL TEMPERATURE 150 C OF SOIL NODE 5 IS NOT WITHIN -100 .. 100"},
     {"initial_water_content_above_1", "moisture.inp", 1, 3, "1.5", "WATER CONTENT 1.5 M3/M3 OF SOIL NODE 1 IS NOT WITHIN 0 .. 1"},
     {"b_value_overflowing", "site.inp", 10, 11, "900", "THE INITIAL WATER STATE OF SOIL NODE 3 CANNOT BE COMPUTED"},
+    {"water_boundary_negative", "site.inp", 7, 0, "-1", "THE LOWER BOUNDARY CONDITION FOR WATER (IVLCBC = -1;"},
+    {"heat_boundary_negative", "site.inp", 7, 1, "-3", "THE LOWER BOUNDARY CONDITION FOR HEAT (ITMPBC = -3;"},
+    {"average_soil_temperature_at_end_of_input", "site.inp", 7, 1, "1",
+     "NO AVERAGE SOIL TEMPERATURE (TSAVG) WAS GIVEN FOR ITMPBC = 1", "version2", ""},
+    {"average_soil_temperature_empty", "site.inp", 7, 1, "1", "The answer at the keyboard (record 1) gives no real",
+     "version2", "\n8\n"},
+    {"average_soil_temperature_not_a_number", "site.inp", 7, 1, "1",
+     "The answer 'warm' at the keyboard (record 1) is not a valid real", "version2", "warm\n"},
 };
 
 void PrintTo(const SiteDamage& d, std::ostream* os) { *os << d.name; }
@@ -255,14 +273,14 @@ class DamagedSite : public ::testing::TestWithParam<SiteDamage> {};
 
 TEST_P(DamagedSite, IsRefusedNamingTheRecord) {
   const SiteDamage& d = GetParam();
-  InputSet set("bare-soil");
+  InputSet set(d.example);
   std::vector<std::string> records = lines(set.dir.read(d.file));
   const std::size_t i = static_cast<std::size_t>(d.line - 1);
   std::vector<std::string> f = fields(records.at(i));
   f.at(static_cast<std::size_t>(d.field)) = d.value;
   records[i] = record(f);
   set.dir.write(d.file, joined(records));
-  const talm::testing::ProgramRun run = runLimited(set.dir);
+  const talm::testing::ProgramRun run = runLimited(set.dir, d.keyboard);
   expectOutcome(run, Outcome{1, {d.message, "RECORD " + std::to_string(d.line) + " OF " + d.file}});
   expectNoNonNumbers(set.dir);
 }
@@ -270,6 +288,118 @@ TEST_P(DamagedSite, IsRefusedNamingTheRecord) {
 std::string siteName(const ::testing::TestParamInfo<SiteDamage>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Robustness, DamagedSite, ::testing::ValuesIn(kSiteDamages), siteName);
+
+// The crop site with its grass made dead plant material of no dry mass but a leaf area, as a
+// species not yet grown: rain on days 3 and 4 of the run falls on it. The material holds no
+// water; the run completes with every value a number and the water balance closed.
+TEST(Robustness, DeadMaterialWithoutDryMassHoldsNoWater) {
+  InputSet set("crop");
+  std::vector<std::string> site = lines(set.dir.read("site.inp"));
+  std::vector<std::string> plant = fields(site.at(7));
+  plant.at(0) = "0";  // ITYPE
+  site.at(7) = record(plant);
+  std::vector<std::string> size = fields(site.at(9));
+  size.at(3) = "0";  // PLTWGT
+  site.at(9) = record(size);
+  set.dir.write("site.inp", joined(site));
+  const talm::testing::ProgramRun run = runLimited(set.dir);
+  expectOutcome(run, Outcome{});
+  expectNoNonNumbers(set.dir);
+  const auto balance = talm::testing::numericRecords(set.dir.read("water.out"));
+  ASSERT_EQ(balance.size(), static_cast<std::size_t>(RUN_DAYS + 1));
+  // The daily residual (mm) stays of the size the crop site has without the change.
+  for (const auto& r : balance) EXPECT_LT(std::fabs(r.back()), 0.5) << "day " << r[0];
+}
+
+// Measured profile files that end with their last measurement (the bare-soil site starts at
+// hour 24 of day 120 of 1998 with 14.0 C at the surface, its temperature file gives the lower
+// boundary, ITMPBC = 0, and its water has a unit gradient, IVLCBC = 1). A file read only for the
+// comparison with measured profiles may end: the comparisons end with it, the last one still
+// written with the measurements of its time, and the main output says so once. A file that
+// gives the lower boundary must last the whole run.
+struct ProfileEnd {
+  const char* name;
+  const char* boundary;     // soil boundary record, site file line 7
+  const char* moisture;     // records after the start record: its profile
+  const char* temperature;  // records after the start record: its profile 5 C warmer
+  int status;
+  std::vector<std::pair<int, int>> compared;  // day and hour of every comparison written
+  float measuredTop;        // the measured surface temperature compared (C)
+  const char* message;      // on the screen (status 2) or once in the main output (status 0)
+  bool cutLast = false;     // the last moisture record ends halfway
+};
+
+const ProfileEnd kProfileEnds[] = {
+    {"moisture_for_comparison_only", "1 0 0.25 1.5 1", "122 12", "152 0", 0, {{122, 12}}, 14.0f,
+     "Measured soil profiles end on day 122 hour 12 of 1998: no further comparisons"},
+    {"temperature_for_comparison_only", "1 2 0.25 1.5 1", "122 12,124 12", "123 12", 0, {{122, 12}}, 14.0f,
+     "Measured soil profiles end on day 123 hour 12 of 1998: no further comparisons"},
+    {"both_for_comparison_only", "1 2 0.25 1.5 1", "122 12", "122 12", 0, {{122, 12}}, 19.0f,
+     "Measured soil profiles end on day 122 hour 12 of 1998: no further comparisons"},
+    {"moisture_for_comparison_cut_short", "1 0 0.25 1.5 1", "122 12,123 12", "152 0", 2, {}, 0.0f,
+     "End of file reached in file moisture.inp after record 3", true},
+    {"moisture_for_the_boundary", "0 0 0.25 1.5 1", "122 12", "152 0", 2, {}, 0.0f,
+     "End of file reached in file moisture.inp after record 2"},
+    {"temperature_for_the_boundary", "1 0 0.25 1.5 1", "122 12,152 0", "122 12", 2, {}, 0.0f,
+     "End of file reached in file temperature.inp after record 2"},
+};
+
+void PrintTo(const ProfileEnd& c, std::ostream* os) { *os << c.name; }
+
+class MeasuredProfilesEnd : public ::testing::TestWithParam<ProfileEnd> {};
+
+TEST_P(MeasuredProfilesEnd, EndTheComparisonsOrTheRun) {
+  const ProfileEnd& c = GetParam();
+  InputSet set("bare-soil");
+  std::vector<std::string> site = lines(set.dir.read("site.inp"));
+  site.at(6) = c.boundary;
+  set.dir.write("site.inp", joined(site));
+  // The comparison output on (LVLOUT(2), the 17th switch of the long form).
+  std::vector<std::string> list = lines(set.dir.read("TALMMOD.FOF"));
+  std::vector<std::string> switches = fields(list.at(6));
+  switches.at(16) = "1";
+  list.at(6) = record(switches);
+  set.dir.write("TALMMOD.FOF", joined(list));
+  // Each file: its start record, then the same profile at the times given.
+  for (const auto& [file, times] : {std::pair{"moisture.inp", c.moisture}, std::pair{"temperature.inp", c.temperature}}) {
+    const std::vector<std::string> start = fields(lines(set.dir.read(file)).at(0));
+    std::vector<std::string> records{record(start)};
+    std::istringstream at(times);
+    for (std::string time; std::getline(at, time, ',');) {
+      std::vector<std::string> f = fields(time);
+      f.push_back("1998");
+      for (auto v = start.begin() + 3; v != start.end(); ++v)
+        f.push_back(std::string(file) == "moisture.inp" ? *v : std::to_string(std::stof(*v) + 5.0f));
+      records.push_back(record(f));
+    }
+    if (c.cutLast && std::string(file) == "moisture.inp") records.back().resize(records.back().size() / 2);
+    set.dir.write(file, joined(records));
+  }
+  const talm::testing::ProgramRun run = runLimited(set.dir);
+  ASSERT_EQ(run.status, c.status) << run.screen;
+  if (c.status != 0) {
+    EXPECT_NE(run.screen.find(c.message), std::string::npos) << run.screen;
+    return;
+  }
+  std::set<std::pair<int, int>> compared;
+  for (const auto& r : talm::testing::numericRecords(set.dir.read("profile.out"))) {
+    compared.insert({static_cast<int>(r.at(1)), static_cast<int>(r.at(2))});
+    if (r.at(4) == 0.0) {
+      EXPECT_NEAR(r.at(7), c.measuredTop, 0.05) << "day " << r.at(1);
+    }
+  }
+  const std::set<std::pair<int, int>> want(c.compared.begin(), c.compared.end());
+  EXPECT_EQ(compared, want);
+  const std::string main = set.dir.read("main.out");
+  const std::size_t note = main.find(c.message);
+  EXPECT_NE(note, std::string::npos);
+  EXPECT_EQ(main.find(c.message, note + 1), std::string::npos) << "written more than once";
+  expectNoNonNumbers(set.dir);
+}
+
+std::string profileEndName(const ::testing::TestParamInfo<ProfileEnd>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Robustness, MeasuredProfilesEnd, ::testing::ValuesIn(kProfileEnds), profileEndName);
 
 }  // namespace
 }  // namespace talm

@@ -195,34 +195,59 @@ TEST_F(StreamsTest, TextFieldsRecordsAndStepBack) {
   EXPECT_EQ(streams_.recordNumber(11), 4);
 }
 
-TEST_F(StreamsTest, KeyboardAtEndOfFileAnswersEmpty) {
-  keyboard_.str("3\n");
-  int a = 7, b = 8;
-  EXPECT_TRUE(streams_.readList(KEYBOARD, {&a, &b}).ok());
-  EXPECT_EQ(a, 3);
-  EXPECT_EQ(b, 8);
+// At end of input a text question (a file name, Y/N, Press Enter) has the empty answer; a
+// question that needs values has none.
+TEST_F(StreamsTest, KeyboardAtEndOfFile) {
+  keyboard_.str("");
   std::string field = "x", record = "x";
   EXPECT_TRUE(streams_.readText(KEYBOARD, field).ok());
   EXPECT_EQ(field, std::string(80, ' '));
   EXPECT_TRUE(streams_.readRecord(KEYBOARD, record).ok());
   EXPECT_EQ(record, "");
-  EXPECT_TRUE(streams_.readList(KEYBOARD, {&a, &b}).ok());
-  EXPECT_EQ(a, 3);
+  int a = 7, b = 8;
+  const ReadOutcome none = streams_.readList(KEYBOARD, {&a, &b});
+  EXPECT_EQ(none.status, ReadStatus::EndOfFile);
+  EXPECT_EQ(none.message, " No answer at the keyboard: end of input");
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, 8);
   EXPECT_EQ(screen_.str(), "");
 }
 
-TEST_F(StreamsTest, KeyboardBadValueIsReportedAndTheLineReadAgain) {
-  keyboard_.str("7 x\n4 5\n2 abc\n/\n");
-  int a = 1, b = 2;
-  ASSERT_TRUE(streams_.readList(KEYBOARD, {&a, &b}).ok());
-  EXPECT_EQ(a, 4);
-  EXPECT_EQ(b, 5);
-  EXPECT_EQ(screen_.str(), "\n 'x' is not a valid integer; enter the line again");
-  // The values taken from a bad line do not stay.
-  ASSERT_TRUE(streams_.readList(KEYBOARD, {&a, &b}).ok());
-  EXPECT_EQ(a, 4);
-  EXPECT_EQ(b, 5);
-  EXPECT_TRUE(contains(screen_.str(), "'abc' is not a valid integer"));
+// The answer to a question that needs two integers is one line giving both; otherwise the
+// outcome says why and both keep their values. The line after a short answer is not taken.
+struct AnswerCase {
+  const char* keyboard;
+  ReadStatus status;
+  const char* message;  // part of the outcome's message
+  int a, b;             // the values after the read (7 and 8 before)
+};
+
+TEST_F(StreamsTest, KeyboardAnswerGivesEveryValueOrNone) {
+  const AnswerCase cases[] = {
+      {"3 4\n", ReadStatus::Done, "", 3, 4},
+      {"3,4 99 extra\n", ReadStatus::Done, "", 3, 4},
+      {"3\n4\n", ReadStatus::Error, "The answer at the keyboard (record 1) gives no integer", 7, 8},
+      {"\n3 4\n", ReadStatus::Error, "The answer at the keyboard (record 1) gives no integer", 7, 8},
+      {"   \n", ReadStatus::Error, "gives no integer", 7, 8},
+      {"3 /\n", ReadStatus::Error, "gives no integer", 7, 8},
+      {"3,,\n", ReadStatus::Error, "gives no integer", 7, 8},
+      {"1 x\n", ReadStatus::Error, "The answer 'x' at the keyboard (record 1) is not a valid integer", 7, 8},
+      {"2.5 1\n", ReadStatus::Error, "'2.5' at the keyboard (record 1) is not a valid integer", 7, 8},
+      {"", ReadStatus::EndOfFile, "end of input", 7, 8},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.keyboard);
+    std::istringstream keyboard(c.keyboard);
+    std::ostringstream screen;
+    Streams io(keyboard, screen);
+    int a = 7, b = 8;
+    const ReadOutcome outcome = io.readList(KEYBOARD, {&a, &b});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_TRUE(contains(outcome.message, c.message)) << outcome.message;
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+    EXPECT_EQ(screen.str(), "");
+  }
 }
 
 struct ScreenCase {
