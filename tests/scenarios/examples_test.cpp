@@ -34,7 +34,8 @@ TEST_P(Example, CompletesWithAClosedWaterBalance) {
 
 INSTANTIATE_TEST_SUITE_P(All, Example,
                          ::testing::Values("bare-soil", "bare-soil-year", "bare-soil-daily", "version2", "residue",
-                                           "snow-winter", "crop", "crop-residue-solutes"),
+                                           "snow-winter", "crop", "crop-residue-solutes",
+                                           "jokioinen-snow"),
                          [](const auto& p) {
                            std::string name = p.param;
                            for (char& ch : name)
