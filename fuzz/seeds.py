@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/ from the test fixtures
 and the examples: each seed is a real input file (or input set, parts separated by lines "%%"),
-cut to the first records where the file is long, behind the option bytes of its target."""
+cut to the first records where the file is long, behind the option bytes of its target.
+With target names as arguments (seeds.py wholerun) only their seeds are written."""
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FIX = ROOT / "tests/input/fixtures"
@@ -22,6 +24,8 @@ def head(data, limit=MAXLEN):
 
 
 def save(target, name, data):
+    if sys.argv[1:] and target not in sys.argv[1:]:
+        return
     d = ROOT / "fuzz/corpus" / target
     d.mkdir(parents=True, exist_ok=True)
     (d / ("seed-" + name)).write_bytes(data)
@@ -109,3 +113,19 @@ save("growth", "series", bytes([2 | 8]) + parts(b"100 2001 0.5 5 0.2 1.0 0.3\n11
 save("growth", "residue", bytes([4]) + parts(b"", b"", b"100 2001 2 5000 0.8 0.3 1000 4\n110 2001 4 7000 1.0 0.5 2000 6\n"))
 save("growth", "yearend", bytes([1 | 4]) + parts(b"360 2000 0.5 5 1 0.2 1 0.3\n5 2001 0.6 5 1 0.3 1.2 0.4\n", b"",
                                                 b"360 2000 2 5000 0.8 0.3 1000 4\n3 2001 4 7000 1.0 0.5 2000 6\n"))
+
+# Whole run: byte 0 the example (in name order), then edits of four bytes: file (0-4 site,
+# 5 weather, 6 moisture, 7 temperature), field number (two bytes), value (an index into the
+# target's table of extreme values and changes, or 255 with a length byte and the text itself).
+def edit(file, field, value):
+    if isinstance(value, bytes):
+        return bytes([file, field >> 8, field & 255, 255, len(value)]) + value
+    return bytes([file, field >> 8, field & 255, value])
+
+
+SITE, WEATHER, MOISTURE, TEMPERATURE = 0, 5, 6, 7
+for k, e in enumerate(examples):
+    save("wholerun", e.name, bytes([k]))
+    save("wholerun", e.name + "-site", bytes([k]) + edit(SITE, 3, b"0") + edit(SITE, 12, b"1e-30"))
+    save("wholerun", e.name + "-drivers", bytes([k]) + edit(WEATHER, 4, b"1e30") + edit(MOISTURE, 5, b"0.6")
+         + edit(TEMPERATURE, 6, b"-40") + edit(WEATHER, 30, 70))
