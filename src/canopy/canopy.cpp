@@ -85,6 +85,12 @@ void shareLayer(int LAYER, float LYRTOP, float LYRBTM, float DZ, CanopyStructure
   }
 }
 
+// Whether species J has leaves and height. A species without them is no part of the canopy: it
+// stands first (shortest) in the height order, and its height PLANTZ is 0, so that neither the
+// layering nor the roughness of the canopy (which walks the species down from the tallest) takes
+// a bare stalk for foliage.
+bool hasLeaves(const Plants& P, int J) { return P.PLTHGT(J) * P.PLTLAI(J) > 0.0f; }
+
 // Nearest whole number of layers of 0.5 leaf area, 1 .. MXCAN.
 int layersFor(float LAI) {
   const long n = std::lround(LAI / 0.5f);
@@ -382,7 +388,7 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
       //    layers.
       for (int J = 1; J <= NPLANT; ++J) {
         const float Z = P.PLTHGT(J) - S.SNODEPTH;
-        if (NSP > 0 && !emerges(Z, EMERGE)) {
+        if (!hasLeaves(P, J) || (NSP > 0 && !emerges(Z, EMERGE))) {
           CS.PLANTZ(J) = 0.0f;
           S.PLANTW(J) = 0.0f;
           CS.TOTLAI(J) = 0.0f;
@@ -393,7 +399,7 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
         } else {
           CS.PLANTZ(J) = P.PLTHGT(J);
           S.PLANTW(J) = P.PLTWGT(J);
-          CS.TOTLAI(J) = P.PLTHGT(J) > 0.0f ? P.PLTLAI(J) : 0.0f;
+          CS.TOTLAI(J) = P.PLTLAI(J);
         }
       }
       if (MZCINP == 0)
@@ -431,6 +437,8 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
         }
         for (int I = 1; I <= M + 1; ++I) can.ZC(I) = S.ZZC(I);
       }
+      for (int J = 1; J <= NPLANT; ++J)
+        if (!hasLeaves(P, J)) CS.PLANTZ(J) = 0.0f;
       // New layers take the state of the layer above them.
       for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
         can.TCDT(I) = can.TCDT(I - 1);
@@ -449,14 +457,10 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
     }
   }
 
-  // 12. Water on leaves that no longer exist: dropped, except that the water of a species
-  //     the snow has buried entirely goes into the pack as ice of the top node.
-  for (int J = 1; J <= NPLANT; ++J) {
-    if (P.PLTLAI(J) > 0.0f && CS.TOTLAI(J) > 0.0f) continue;
-    if (P.PLTLAI(J) > 0.0f && NSP > 0 && can.PCANDT(J) > 0.0f && snow.DZSP(1) > 0.0f)
-      snow.RHOSP(1) += can.PCANDT(J) * CN.RHOL / snow.DZSP(1);
-    can.PCANDT(J) = 0.0f;
-  }
+  // 12. Water on leaves that are gone or buried stays in PCANDT: it is counted there until the
+  //     precipitation at the end of the step lets it fall, with the water of the step, into the
+  //     snow or onto the ground (shedLeafWater), so that the water balance of the step sees
+  //     it leave the leaves and arrive beneath.
 }
 
 }  // namespace talm

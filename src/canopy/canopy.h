@@ -30,9 +30,9 @@ namespace talm {
 // Sets can.NC (0 when no plant with leaves stands above the snow), NCMAX (layers of the
 // unburied plants), can.ZC(1 .. NC+1), CS.HTORDR, PLANTZ, TOTLAI, CANLAI, DRYCAN and (modes
 // <= 0) RLEAF; new layers (and the first layer of a canopy that appears) get TC/TCDT, VAPC/
-// VAPCDT, WCAN/WCANDT and TLC/TLCDT. Intercepted water can.PCANDT(J) is dropped for species
-// without leaves, and put into the snow (as ice of the top node, its thickness unchanged) for
-// a species with leaves that the snow buries entirely while a canopy stands.
+// VAPCDT, WCAN/WCANDT and TLC/TLCDT. Intercepted water can.PCANDT(J) is left as it is (0 on
+// the first call): the water of a species whose leaves are gone or buried falls at the end of
+// the step, in the precipitation (shedLeafWater).
 // A plant height at or above the measurement height site.HEIGHT is refused: message to the
 // screen and the main output file, then Abort.
 void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,

@@ -21,7 +21,8 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
   const TimeWeights& TW = E.SC.W;
   const CONSTN& CN = E.CN;
 
-  // 1, 2. Heat from the leaves; conductances between the nodes.
+  // 1, 2. Heat from the leaves; conductances between the nodes. A sub-step starts without dew.
+  if (E.SC.ITER == 1 && E.SC.ITRSLT == 0) LEAF.DEW = CanopyDew{};
   LEAFT(E, CAN, LEAF, SV.TRNSP, SV.XTRACT, SV.LY);
   CANTK(E.SC.ITER, E.SC.ITER == 1 && E.SC.ITRSLT == 0, NC, SV.CON, CAN.TCDT, CAN.ZC, E.RG, E.TB, CN, TK);
 
@@ -37,11 +38,22 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
                               : CON * (TW.WDT * (CAN.TCDT(NC) - CAN.TCDT(NC + 1)) +
                                        TW.WT * (CAN.TCDT(NC) - CAN.TC(NC + 1)));
     if (J == NC) FLUXNC = FLUX;
+    // The latent heat of the dew condensing out of the layer's air (none unless the water
+    // balance holds the air at saturation), from the last iteration: taken as given, as the
+    // vapour the neighbours bring follows the temperature as well.
+    const float DEWHEAT = CN.LV * LEAF.DEW.DEW(J);
     const float RESID = -(CAN.TCDT(J) - CAN.TC(J)) * RC * DZ +
                         (J > 1 ? CONUP * (CAN.TCDT(J - 1) - CAN.TCDT(J)) : 0.0f) - FLUX +
-                        SV.LY.HEATC(J);
+                        SV.LY.HEATC(J) + DEWHEAT;
     SYS.A1(K + 1) += CON;
     SYS.B1(K) += -RC * DZ - (1.0f - SV.LY.DTLDTC(J)) * SV.LY.DHEATC(J) - CONUP - CON;
+    if (LEAF.DEW.DEW(J) > 0.0f) {
+      // Held at saturation, the layer's dew falls as its saturated vapour density rises with
+      // its temperature: the gain's slope by the vapour density times dSATV/dT.
+      float SLOPE = 0.0f, SATVJ = 0.0f;
+      VSLOPE(SLOPE, SATVJ, CAN.TCDT(J), CN);
+      SYS.B1(K) += CN.LV * LEAF.DEW.ROWB(J) * SLOPE;
+    }
     SYS.C1(K) += J < NC ? CON : TW.WDT * CON;
     if (J == 1)
       SYS.D1(K) += RESID;

@@ -35,6 +35,22 @@ struct CanopyEnvironment {
   const LWRCOF& LW;             // STEFAN, EMITC
 };
 
+// Dew out of canopy air that would rise above saturation. The water balance of an iteration
+// starts such a layer's air at saturation at its temperature and, while the layer would gain
+// vapour there, holds it there; the gain condenses onto the leaves as dew (settled after the
+// corrections of the iteration), whose latent heat the energy balance of the next iteration
+// gives to the layer's air. Cleared at the start of every sub-step.
+struct CanopyDew {
+  Array1<int, MXCAN> SATUR{};     // 1 = the layer's air is held at saturation (-)
+  Array1<float, MXCAN> DEW{};     // vapour condensing out of the layer's air (kg/m2/s)
+  // For settling the dew: the row of canopy layer 1 in the water system, the layers' vapour
+  // densities as the rows were assembled (kg/m3), and a held layer's derivatives of its gain by
+  // the unknowns of the rows above and below (ROWA, m/s; ROWC, per unit of that row's unknown).
+  int FIRST = 1;
+  Array1<float, MXCAN> ROWA{}, ROWC{}, VAPPRE{};
+  Array1<float, MXCAN> ROWB{};  // a held layer's derivative of its gain by its own vapour density (m/s)
+};
+
 // What the leaf solution keeps from one call to the next; shared by the two calls of an
 // iteration (within the energy and within the water balance).
 struct LeaftSaved {
@@ -43,6 +59,7 @@ struct LeaftSaved {
   Array1<int, MXPLNT> INIT{};            // 1 = solution to be started afresh, 2 = one exists (-)
   Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
   Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
+  CanopyDew DEW;                         // dew of the last water balance, for the energy balance
 };
 
 // Results of one call per canopy layer: what the plants give to the layer's air.

@@ -5,8 +5,90 @@
 
 #include "canopy/ebcan.h"
 #include "model/model.h"
+#include "properties/vslope.h"
 
 namespace talm {
+
+namespace {
+
+// Leaf area of the living species in layer I (m2/m2): the leaves that take the layer's dew.
+float livingLeafArea(const Plants& PL, const CanopyStructure& CS, const Canopy& CAN, int I) {
+  float L = 0.0f;
+  for (int J = 1; J <= CAN.NPLANT; ++J)
+    if (PL.ITYPE(J) != 0) L += CS.CANLAI(J, I);
+  return L;
+}
+
+// Dew DEW (kg/m2/s) of layer I over the sub-step DT onto the living leaves of the layer, by
+// their leaf area, as intercepted water.
+void depositDew(int I, float DEW, const Plants& PL, const CanopyStructure& CS, float DT,
+                const CONSTN& CN, Canopy& CAN) {
+  const float L = livingLeafArea(PL, CS, CAN, I);
+  if (L <= 0.0f) return;
+  const float WATER = DEW * DT / CN.RHOL;  // m
+  for (int J = 1; J <= CAN.NPLANT; ++J)
+    if (PL.ITYPE(J) != 0) CAN.PCANDT(J) += WATER * CS.CANLAI(J, I) / L;
+}
+
+// Canopy air at or above saturation at its temperature, or held at saturation in the last
+// iteration, starts the iteration's balance at saturation (the excess condenses within the
+// layer; its balance below counts it). Marks those layers as held for now.
+void startAtSaturation(const CONSTN& CN, Canopy& CAN, CanopyDew& DW) {
+  for (int I = 1; I <= CAN.NC; ++I) {
+    float S = 0.0f, SATV = 0.0f;
+    VSLOPE(S, SATV, CAN.TCDT(I), CN);
+    if (DW.SATUR(I) == 1 || CAN.VAPCDT(I) > SATV) {
+      CAN.VAPCDT(I) = SATV;
+      DW.SATUR(I) = 1;
+    }
+  }
+}
+
+// Rows FIRST .. FIRST+NC-1 are the assembled canopy rows: D2 the layer's net vapour gain, B2 its
+// derivative by the layer's vapour density. A layer started at saturation that would gain vapour
+// there is held: the gain condenses as dew onto its living leaves, and its row leaves its vapour
+// density as it is (A2 = C2 = D2 = 0). A layer that would lose vapour at saturation, or has no
+// living leaves, is released to its ordinary row. The couplings of the held balance to its
+// neighbours are kept for settleDew.
+void holdAtSaturation(int FIRST, const CanopyEnvironment& E, Canopy& CAN, CanopyDew& DW,
+                      Systems& SYS) {
+  DW.FIRST = FIRST;
+  for (int I = 1; I <= CAN.NC; ++I) {
+    const int r = FIRST + I - 1;
+    const float GAIN = SYS.D2(r);
+    if (DW.SATUR(I) == 1 && GAIN > 0.0f && livingLeafArea(E.PL, E.CS, CAN, I) > 0.0f) {
+      DW.DEW(I) = GAIN;
+      DW.ROWA(I) = I > 1 ? SYS.A2(r) : 0.0f;
+      DW.ROWC(I) = SYS.C2(r);
+      DW.ROWB(I) = SYS.B2(r);
+      if (I > 1) SYS.A2(r) = 0.0f;
+      SYS.C2(r) = 0.0f;
+      SYS.D2(r) = 0.0f;
+    } else {
+      DW.SATUR(I) = 0;
+      DW.DEW(I) = 0.0f;
+    }
+    DW.VAPPRE(I) = CAN.VAPCDT(I);
+  }
+}
+
+}  // namespace
+
+void settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const CanopyStructure& CS,
+               float DT, const CONSTN& CN, CanopyDew& DW, Canopy& CAN) {
+  const int NC = CAN.NC;
+  for (int I = 1; I <= NC; ++I) {
+    if (DW.SATUR(I) == 0) continue;
+    // The held layer's gain with the corrected vapour of the neighbours it exchanges with (the
+    // row beneath: its own unknown).
+    const float UP = I > 1 ? DW.VAPPRE(I - 1) - CAN.VAPCDT(I - 1) : 0.0f;
+    const float DOWN = I < NC ? DW.VAPPRE(I + 1) - CAN.VAPCDT(I + 1) : DELTA(DW.FIRST + NC);
+    float SETTLED = DW.DEW(I) - DW.ROWA(I) * UP - DW.ROWC(I) * DOWN;
+    if (SETTLED < 0.0f) SETTLED = 0.0f;
+    DW.DEW(I) = SETTLED;
+    depositDew(I, SETTLED, PL, CS, DT, CN, CAN);
+  }
+}
 
 void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
            CantkSaved& TK, WbcanSaved& SV, Fluxes& FX, Systems& SYS) {
@@ -14,7 +96,8 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
   const TimeWeights& TW = E.SC.W;
   const CONSTN& CN = E.CN;
 
-  // 1. The leaf solution whose results stand.
+  // 1. Air at or above saturation starts at saturation; the leaf solution whose results stand.
+  startAtSaturation(CN, CAN, LEAF.DEW);
   LEAFT(E, CAN, LEAF, FX.TRNSP, FX.XTRACT, SV.LY);
 
   // 2. Vapour conductances.
@@ -74,6 +157,9 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
 
   // 8.
   SV.XLENC = (NSP > 0 ? CN.LS : CN.LV) * FX.QVC(NC);
+
+  // 9. Air at saturation that would gain vapour is held there; what it gains condenses as dew.
+  holdAtSaturation(N - NC, E, CAN, LEAF.DEW, SYS);
 }
 
 }  // namespace talm

@@ -28,7 +28,21 @@ struct WbcanSaved {
 // assigns B2 and D2 (its unknown is the residue vapour density); over soil assigns A2, B2, D2 in
 // m/s of water with the unknown MATDT(1), and C2(N+NC-1) (both derivatives 0 over ice).
 // Sets FX.QVC(1 .. NC) (kg/m2/s, downward), SV.XLENC. On return N = N + NC.
+// Canopy air above saturation at its temperature CAN.TCDT (or held at saturation in the last
+// iteration) starts at saturation (CAN.VAPCDT); while it would gain vapour there and has living
+// leaves, it is held there: its row becomes "no correction" (A2 = C2 = D2 = 0) and its gain is
+// dew (LEAF.DEW, settled by settleDew after the corrections). A layer that would lose vapour
+// at saturation gets its ordinary row.
 void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
            CantkSaved& TK, WbcanSaved& SV, Fluxes& FX, Systems& SYS);
+
+// After the water corrections of the iteration (DELTA the solution of the water system): the
+// dew of every layer held at saturation is settled to what the layer gains with the corrected
+// vapour densities of its neighbours and the corrected unknown of the material beneath (at least
+// 0), and the layer's living leaves take it by their leaf area over the sub-step DT, as
+// intercepted water (CAN.PCANDT; what the leaves cannot hold falls with the step's
+// precipitation). Sets LEAF.DEW.DEW (kg/m2/s) for the energy balance of the next iteration.
+void settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const CanopyStructure& CS,
+               float DT, const CONSTN& CN, CanopyDew& DW, Canopy& CAN);
 
 }  // namespace talm

@@ -504,6 +504,7 @@ void solveColumn(Model& m, Streams& io) {
   applyVapourRows(m, io, rows.canopyWater, c.NC, CANOPY_WATER_TOLERANCE, c.VAPCDT, c.TCDT, c.WCANDT);
   applyVapourRows(m, io, rows.residueWater, r.NR, m.site.TOLER, r.VAPRDT, r.TRDT, r.GMCDT);
   if (!applySoilWater(m, io, rows.soilWater)) return;
+  if (c.NC > 0) settleDew(y.DELTA, m.plants, m.canopyStructure, sc.W.DT, m.constn, m.leaftSaved.DEW, c);
   positivePressure(m);
 
   // 16. Water debug records.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "canopy/shedleafwater.h"
 #include "precipitation/rainc.h"
 #include "precipitation/rainrs.h"
 #include "precipitation/rainsl.h"
@@ -57,6 +58,19 @@ void PRECP(Model& m, PrecpSaved& saved, float& RAIN, float SNODEN,
       if (sn.NSP < 1) TRAIN = 0.0f;
     } else if (TRAIN < 0.0f) {
       TRAIN = 0.0f;
+    }
+  }
+
+  // Water the leaves cannot hold (leaves gone or buried, or more than their leaf area carries)
+  // falls, liquid, with the rain: into the pack, or onto the residue and the soil; in air
+  // below 0 C without a pack it joins the pond, which waits for warmer air.
+  const float DRIP = shedLeafWater(m.canopy, m.plants, m.canopyStructure);
+  if (DRIP > 0.0f) {
+    if (sn.NSP > 0 || TRAIN >= 0.0f) {
+      RAIN += DRIP;
+      if (TRAIN < 0.0f) TRAIN = 0.0f;
+    } else {
+      POND += DRIP;
     }
   }
 

@@ -27,7 +27,8 @@ struct PrecpInputs {
 // beginning of the step (m; the begin-of-step copy m.snow.BDLW), which is moved and adjusted
 // with the nodes.
 // Reads the step's air values m.step.TA, TADT, HUM, HUMDT, the weights m.step.W, the vapour
-// sums m.sums.TOPSNO, TQVSP. Changes the canopy water (PCANDT, WCANDT), the snowpack (m.snow:
+// sums m.sums.TOPSNO, TQVSP. Changes the canopy water (PCANDT, WCANDT; what living leaves
+// cannot hold falls with the rain after the interception), the snowpack (m.snow:
 // nodes, NSP, WLAG, STORE, SNOWEX), the residue (GMCDT, TRDT), the soil (TSDT, VLCDT, VICDT,
 // ICESDT, MATDT, SALTDT, CONCDT), m.site.POND, and sets m.sums.RUNOFF (runoff of the step; also
 // returned in RAIN), m.sums.MELT (melt of new snow on warm ground, outflow of the pack and the

@@ -8,6 +8,7 @@
 
 #include "canopy/canopy.h"
 #include "canopy/rtdist.h"
+#include "canopy/shedleafwater.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -44,6 +45,7 @@ struct Stand {
       P.PLTLAI(J) = s.lai;
       P.PLTWGT(J) = s.weight;
       P.ITYPE(J) = s.type;
+      P.PINTRCP(J) = 0.001f;
       P.RLEAF0(J) = s.type != 0 ? 2.0e-4f * static_cast<float>(J) : 0.0f;
     }
     can.WCANDT.fill(0.1f);
@@ -178,7 +180,10 @@ TEST(CanopyLayering, SnowHalfAsDeepHalvesTheSpeciesAboveIt) {
   expectSoundLayers(s, "half buried");
 }
 
-TEST(CanopyLayering, SnowAbovePlantsLeavesNoCanopyAndKeepsTheirWater) {
+// Snow deeper than the plants: no canopy. The layering leaves the leaf water where it is, to be
+// counted there until the step's precipitation lets it fall into the snow: all of it, as no
+// leaves stand above the snow.
+TEST(CanopyLayering, SnowAbovePlantsLeavesNoCanopy) {
   Stand s{{0.3f, 1.0f, 0.2f}, {0.2f, 0.0f, 0.1f}};
   s.step();
   s.can.PCANDT(1) = 0.0004f;
@@ -187,13 +192,17 @@ TEST(CanopyLayering, SnowAbovePlantsLeavesNoCanopyAndKeepsTheirWater) {
   s.step();
   EXPECT_EQ(s.can.NC, 0);
   EXPECT_FLOAT_EQ(s.CS.TOTLAI(1), 1.0f);
-  EXPECT_FLOAT_EQ(s.can.PCANDT(1), 0.0004f);  // leaves kept under the snow
-  EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0f);     // no leaves
+  EXPECT_FLOAT_EQ(s.can.PCANDT(1), 0.0004f);
+  EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0001f);
+  EXPECT_FLOAT_EQ(shedLeafWater(s.can, s.P, s.CS), 0.0005f);
+  EXPECT_EQ(s.can.PCANDT(1), 0.0f);
+  EXPECT_EQ(s.can.PCANDT(2), 0.0f);
 }
 
-// A short species buried entirely while a tall one stands: its intercepted water goes into the
-// snow (the top node's ice), none is lost.
-TEST(CanopyLayering, WaterOfABuriedSpeciesGoesIntoTheSnow) {
+// A short species buried entirely while a tall one stands: the layering leaves its water on it
+// and the snow as it is; the water falls (into the snow) with the step's precipitation, while
+// the tall species keeps what its leaves can hold.
+TEST(CanopyLayering, WaterOfABuriedSpeciesFallsAndTheStandingOneKeepsItsOwn) {
   Stand s{{0.2f, 1.0f, 0.2f}, {1.5f, 2.0f, 0.9f}};
   s.step();
   s.can.PCANDT(1) = 0.0003f;
@@ -203,9 +212,16 @@ TEST(CanopyLayering, WaterOfABuriedSpeciesGoesIntoTheSnow) {
   s.step(1);
   EXPECT_GT(s.can.NC, 0);
   EXPECT_FLOAT_EQ(s.CS.TOTLAI(1), 0.0f);
-  EXPECT_FLOAT_EQ(s.can.PCANDT(1), 0.0f);
+  EXPECT_FLOAT_EQ(s.can.PCANDT(1), 0.0003f);
+  EXPECT_EQ(s.snow.RHOSP(1) * s.snow.DZSP(1), ice);
+  EXPECT_FLOAT_EQ(shedLeafWater(s.can, s.P, s.CS), 0.0003f);
+  EXPECT_EQ(s.can.PCANDT(1), 0.0f);
   EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0005f);
-  EXPECT_NEAR(s.snow.RHOSP(1) * s.snow.DZSP(1) - ice, 0.0003f * 1000.0f, 1e-4f);
+  // Leaf area that shrinks under its water sheds what the rest cannot hold (0.001 m per unit).
+  s.P.PLTLAI(2) = 0.3f;
+  s.step(1);
+  EXPECT_NEAR(shedLeafWater(s.can, s.P, s.CS), 0.0005f - 0.001f * s.CS.TOTLAI(2), 1e-7f);
+  EXPECT_NEAR(s.can.PCANDT(2), 0.001f * s.CS.TOTLAI(2), 1e-7f);
   expectSoundLayers(s, "short species buried");
 }
 
@@ -367,9 +383,10 @@ TEST(CanopyLayering, APlantThatHardlyStandsOutOfTheSnowCountsAsBuried) {
 }
 
 // The short species of a stand hardly standing out of the snow is buried while the tall one
-// stands: its leaves and their water leave the canopy, the water into the snow. The whole canopy
-// hardly standing out is buried with its water kept on the leaves, and when the snow settles
-// the canopy reappears with that water and starts from the air of the hour.
+// stands: its leaves leave the canopy, their water left for the step's precipitation to let
+// fall. The whole canopy hardly standing out is buried with its water left on the leaves, and
+// when the snow settles the canopy reappears with that water and starts from the air of the
+// hour.
 TEST(CanopyLayering, BurialByTheRoughnessKeepsTheInterceptedWater) {
   Stand s{{0.2f, 1.0f, 0.2f}, {0.5f, 2.0f, 0.6f}};
   s.snow.ZMSP = 0.005f;
@@ -382,9 +399,9 @@ TEST(CanopyLayering, BurialByTheRoughnessKeepsTheInterceptedWater) {
   ASSERT_GT(s.can.NC, 0);
   EXPECT_EQ(s.CS.PLANTZ(1), 0.0f);
   EXPECT_EQ(s.CS.TOTLAI(1), 0.0f);
-  EXPECT_FLOAT_EQ(s.can.PCANDT(1), 0.0f);
+  EXPECT_FLOAT_EQ(shedLeafWater(s.can, s.P, s.CS), 0.0003f);
   EXPECT_FLOAT_EQ(s.can.PCANDT(2), 0.0005f);
-  EXPECT_NEAR(s.snow.RHOSP(1) * s.snow.DZSP(1) - ice, 0.0003f * 1000.0f, 1e-4f);
+  EXPECT_EQ(s.snow.RHOSP(1) * s.snow.DZSP(1), ice);
   expectSoundLayers(s, "short species buried");
 
   s.snowDepth(0.5f - 1e-5f);
