@@ -31,6 +31,7 @@ constexpr float JUMP_ENERGY = 25.0f;  // energy correction that divides the sub-
 constexpr float JUMP_ICE = 1.0f;      // ice correction that divides the sub-step (m3/m3)
 constexpr float JUMP_MATRIC = 100.0f; // relative potential correction that divides it (-)
 constexpr int DAMPING_FROM = 3;       // corrections alternating in sign are halved after this
+constexpr int RELAXED_FROM = 20;      // at the finest division every correction is halved after this
 constexpr float CANOPY_ENERGY_TOLERANCE = 0.1f;  // canopy air temperature correction (C)
 constexpr float CANOPY_WATER_TOLERANCE = 0.01f;  // relative canopy vapour density correction (-)
 
@@ -97,9 +98,13 @@ bool jumps(Model& m, float correction, float limit, int& flag) {
   return false;
 }
 
-// Halve a correction that changed sign since the last iteration, and remember it.
+// Halve a correction that changed sign since the last iteration, and remember it. At the finest
+// division, once a sub-step has had twice the iterations that would have divided a coarser one,
+// every correction is halved: the iterates of soil nodes that freeze and thaw in turn can run in a
+// cycle of several iterations, which halving only the corrections that change sign does not break.
 float damped(const StepControl& sc, float correction, float& last) {
   if (sc.ITER > DAMPING_FROM && last * correction < 0.0f) correction /= 2.0f;
+  if (sc.NDT >= sc.MAXNDT && sc.ITER > RELAXED_FROM) correction /= 2.0f;
   last = correction;
   return correction;
 }
