@@ -144,11 +144,11 @@ TEST_P(LeafWaterOfVanishingCrop, FallsBeneathAndTheColumnKeepsItsWater) {
     }
     gained += flux;
     if (m.clock.JULIAN == J0 && m.clock.HOUR == 24) {
-      held = m.canopy.PCANDT(1);
+      held = static_cast<double>(m.canopy.PCANDT(1));
       beneath = waterBeneath(m);
     }
     if (m.clock.JULIAN == J0 + 1 && m.clock.HOUR == 1) {
-      left = m.canopy.PCANDT(1);
+      left = static_cast<double>(m.canopy.PCANDT(1));
       fell = waterBeneath(m) - beneath - (c.grass ? 0.0 : flux);
     }
     const double error = columnWater(m) - start - gained;
