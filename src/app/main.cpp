@@ -1,9 +1,10 @@
 // Entry point of the talm program. It reads no command line and no environment variables:
-// everything a run needs is named in the run file list.
+// everything a run needs is named in the run file list, found in the current directory or
+// asked for at the keyboard.
 #include <csignal>
+#include <iostream>
 
-#include "app/program.h"
-#include "textio/streams.h"
+#include "app/run.h"
 
 int main() {
   // A screen that goes away (the reader of a pipe has ended) must not end the run before its
@@ -11,6 +12,8 @@ int main() {
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  talm::Streams io;
-  return talm::runProgram(io);
+  talm::RunRequest request;
+  request.keyboard = &std::cin;
+  request.screen = &std::cout;
+  return talm::runModel(request).status;
 }

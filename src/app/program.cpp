@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "control/abortsequence.h"
 #include "app/driver.h"
@@ -21,10 +23,11 @@ namespace talm {
 
 namespace {
 
-// The operations the driver calls, as this program provides them.
+// The operations the driver calls, as this program provides them, with the caller's observer
+// after every time step.
 class ColumnCore : public SimulationCore {
  public:
-  explicit ColumnCore(Streams& io) : io_(io) {}
+  ColumnCore(Streams& io, const std::function<void(const Model&)>& afterStep) : io_(io), afterStep_(afterStep) {}
   void INPUT(Model& m) override {
     talm::INPUT(m, io_);
   }
@@ -32,10 +35,14 @@ class ColumnCore : public SimulationCore {
   void CLOUDY(Model& m) override {
     talm::CLOUDY(m.driving, m.site.ALATUD, m.clock.JULIAN, m.clock.NHRPDT, m.swrcoe.SOLCON);
   }
-  void GOTALM(Model& m) override { talm::GOTALM(m, io_); }
+  void GOTALM(Model& m) override {
+    talm::GOTALM(m, io_);
+    if (afterStep_) afterStep_(m);
+  }
 
  private:
   Streams& io_;
+  const std::function<void(const Model&)>& afterStep_;
 };
 
 // How the run ended, and the message of a failure that stopped it.
@@ -43,49 +50,94 @@ struct Ending {
   int status = 0;
   bool aborted = false;  // a fatal input error: the abort sequence is still to come
   std::string failure;   // a read or write failure, written to the screen at the end
+  std::string message;   // for the caller: what stopped the run
 };
+
+// A screen text without its blanks at either end.
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The messages that a stop decided inside the run has written to the screen: its last records
+// since the progress lines, one line each.
+std::string screenMessage(const Streams& io) {
+  std::string message;
+  for (const std::string& record : io.recentScreenRecords()) {
+    const std::string line = trimmed(record);
+    if (line.empty()) continue;
+    if (!message.empty()) message += '\n';
+    message += line;
+  }
+  return message;
+}
+
+void addLine(std::string& message, const std::string& line) {
+  if (!message.empty()) message += '\n';
+  message += trimmed(line);
+}
 
 // Every way of ending goes through here, once: the failure's message, then every file flushed
 // and closed (each file that cannot be written is named once and makes the status 2), then the
 // abort sequence. Nothing here throws, so a second failure while stopping cannot end the
 // program in a crash.
-int finish(Streams& io, Ending end) {
-  if (!end.failure.empty()) io.writeFree(SCREEN, {end.failure});
-  for (const std::string& name : io.closeAll()) {
-    io.writeFree(SCREEN, {" Error writing file " + name});
-    end.status = 2;
-  }
-  if (end.aborted) {
-    try {
-      abortSequence(io);
-    } catch (const IoFailure& failure) {  // the keyboard gave no record that can be read
-      io.writeFree(SCREEN, {std::string(failure.what())});
-      end.status = 2;
+RunResult finish(Streams& io, Ending end) {
+  try {
+    if (!end.failure.empty()) io.writeFree(SCREEN, {end.failure});
+    for (const std::string& name : io.closeAll()) {
+      io.writeFree(SCREEN, {" Error writing file " + name});
+      if (end.status != RUN_INTERNAL_FAULT) end.status = RUN_IO_FAILURE;
+      addLine(end.message, " Error writing file " + name);
     }
+    if (end.aborted) {
+      try {
+        abortSequence(io);
+      } catch (const IoFailure& failure) {  // the keyboard gave no record that can be read
+        io.writeFree(SCREEN, {std::string(failure.what())});
+        end.status = RUN_IO_FAILURE;
+        addLine(end.message, failure.what());
+      }
+    }
+  } catch (const std::exception& failure) {  // the screen itself failed (a fault of the program)
+    end.status = RUN_INTERNAL_FAULT;
+    addLine(end.message, " Internal error: " + std::string(failure.what()));
   }
-  return end.status;
+  return {end.status, std::move(end.message)};
 }
 
 }  // namespace
 
-int runProgram(Streams& io) {
+int runProgram(Streams& io) { return runProgram(io, {}, {}).status; }
+
+RunResult runProgram(Streams& io, const FileListChoice& choice, const std::function<void(const Model&)>& afterStep) {
   Ending end;
   try {
     // The model is large (fixed-capacity arrays of every material): keep it off the stack.
     auto model = std::make_unique<Model>();
-    IOFILES(io, model->run);
-    ColumnCore core(io);
+    IOFILES(io, model->run, choice);
+    ColumnCore core(io, afterStep);
     simulate(*model, io, core);
     end.status = completionStatus(model->runStats);
+    if (end.status == RUN_CONVERGENCE_PROBLEMS) {
+      const int givenUp = model->runStats.givenUp;
+      end.message = "Completed with convergence problems: " + std::to_string(givenUp) +
+                    (givenUp == 1 ? " sub-step" : " sub-steps") + " given up";
+    }
   } catch (const Abort&) {
-    end = {1, true, ""};
+    end = {RUN_STOPPED, true, "", screenMessage(io)};
   } catch (const DebugStop&) {
-    end = {1, false, ""};
+    end = {RUN_STOPPED, false, "", screenMessage(io)};
   } catch (const IoFailure& failure) {
-    end = {2, false, failure.what()};
+    end = {RUN_IO_FAILURE, false, failure.what(), trimmed(failure.what())};
   } catch (const std::exception& failure) {
-    // Anything else is a fault of the program itself; stop cleanly all the same.
-    end = {2, false, " Internal error: " + std::string(failure.what())};
+    // Anything else is a fault of the program itself (an array index out of bounds in a
+    // bounds-checked build, among others): this run stops cleanly, and nothing else does.
+    const std::string text = " Internal error: " + std::string(failure.what());
+    end = {RUN_INTERNAL_FAULT, false, text, trimmed(text)};
+  } catch (...) {
+    const std::string text = " Internal error: an exception of unknown type";
+    end = {RUN_INTERNAL_FAULT, false, text, trimmed(text)};
   }
   return finish(io, end);
 }

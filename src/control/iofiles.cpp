@@ -48,14 +48,7 @@ namespace fs = std::filesystem;
 // The width of a file-name field; the rest of a record is not part of the name.
 constexpr std::size_t NAME_FIELD = 80;
 
-// One file-name record of the run file list.
-struct NameRecord {
-  std::string field;  // the 80-character field, padded with blanks
-  std::string name;   // the field without its trailing blanks
-  std::string text;   // the whole record without trailing blanks, for messages
-  int record = 0;     // record number in the run file list
-  bool cut = false;   // the name runs on past the field: the field holds only its beginning
-};
+}  // namespace
 
 // A name runs past the field when the last character of the field and the one after it are
 // both part of it; text after a blank beyond the field is no part of the name.
@@ -69,6 +62,8 @@ NameRecord splitName(const std::string& record, int number) {
   r.cut = record.size() > NAME_FIELD && record[NAME_FIELD - 1] != ' ' && record[NAME_FIELD] != ' ';
   return r;
 }
+
+namespace {
 
 NameRecord readName(Streams& io) {
   std::string record;
@@ -84,9 +79,9 @@ void reportCutName(Streams& io, const NameRecord& r) {
             " " + r.text});
 }
 
-// Two names lead to the same file: the same existing file (also through links), or the same
-// path once made absolute with its links, '.' and '..' resolved.
-bool sameFile(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool sameFile(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   if (fs::equivalent(a, b, ec)) return true;
   const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
@@ -95,15 +90,28 @@ bool sameFile(const std::string& a, const std::string& b) {
   return !ec && pa == pb;
 }
 
-// A device (/dev/null) may take any number of outputs and be named as an input as well.
-bool isDevice(const std::string& name) {
+bool isDevice(const fs::path& path) {
   std::error_code ec;
-  const fs::file_status st = fs::status(name, ec);
+  const fs::file_status st = fs::status(path, ec);
   return !ec && fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st);
 }
 
-// 1. Find the run file list and open it on stream 10. Returns true when the user named it.
-bool openFileList(Streams& io, std::string& listName) {
+namespace {
+
+// 1. Find the run file list and open it on stream 10. Returns true when the user named it at
+// the keyboard.
+bool openFileList(Streams& io, std::string& listName, const std::string& runFile) {
+  if (!runFile.empty()) {
+    // A list named by the caller: no question, and a name of any length.
+    listName = runFile;
+    if (io.openExisting(10, listName)) return false;
+    io.write(SCREEN,
+             "/,' THE FOLLOWING INPUT FILE CANNOT BE OPENED: ',A,/,/,"
+             "' Check that the filename and path for the file containing',/,"
+             "' the list of input/output files are correct.',/",
+             {listName});
+    throw Abort();
+  }
   if (io.openExisting(10, DEFAULT_FILE_LIST)) {
     listName = DEFAULT_FILE_LIST;
     return false;
@@ -111,12 +119,13 @@ bool openFileList(Streams& io, std::string& listName) {
   // There but not readable (no permission, or a directory of that name): say so, rather than
   // ask for another list as if there were none.
   std::error_code ec;
-  const fs::file_status st = fs::status(DEFAULT_FILE_LIST, ec);
+  const fs::path defaultList = io.resolve(DEFAULT_FILE_LIST);
+  const fs::file_status st = fs::status(defaultList, ec);
   if (!ec && fs::exists(st)) {
     std::string reason = "it is a directory";
     if (!fs::is_directory(st)) {
       errno = 0;
-      std::FILE* f = std::fopen(DEFAULT_FILE_LIST, "rb");
+      std::FILE* f = std::fopen(defaultList.c_str(), "rb");
       const int error = errno;
       if (f != nullptr) std::fclose(f);
       reason = error != 0 ? std::generic_category().message(error) : "it cannot be read";
@@ -198,9 +207,9 @@ VersionRecord recognizeVersion(const std::string& text, int IFLAGSI) {
   return r;
 }
 
-void IOFILES(Streams& io, RunOptions& run) {
+void IOFILES(Streams& io, RunOptions& run, const FileListChoice& choice) {
   std::string listName;
-  const bool namedByUser = openFileList(io, listName);
+  const bool namedByUser = openFileList(io, listName, choice.runFile);
 
   // 2. The version from the first record.
   std::string text;
@@ -279,18 +288,18 @@ void IOFILES(Streams& io, RunOptions& run) {
       refused = true;
       continue;
     }
-    if (out.name.empty() || isDevice(out.name)) continue;
+    if (out.name.empty() || isDevice(io.resolve(out.name))) continue;
     std::string clash;
     for (std::size_t j = 0; j < i && clash.empty(); ++j) {
       const NameRecord& other = outputs[j].second;
-      if (!other.cut && sameFile(out.name, other.name))
+      if (!other.cut && sameFile(io.resolve(out.name), io.resolve(other.name)))
         clash = "OUTPUT FILE IN RECORD " + std::to_string(other.record) + ": " + other.name;
     }
     for (std::size_t j = 0; j < inputs.size() && clash.empty(); ++j) {
-      if (sameFile(out.name, inputs[j].name))
+      if (sameFile(io.resolve(out.name), io.resolve(inputs[j].name)))
         clash = "INPUT FILE IN RECORD " + std::to_string(inputs[j].record) + ": " + inputs[j].name;
     }
-    if (clash.empty() && sameFile(out.name, listName)) clash = "LIST OF INPUT/OUTPUT FILES: " + listName;
+    if (clash.empty() && sameFile(io.resolve(out.name), io.resolve(listName))) clash = "LIST OF INPUT/OUTPUT FILES: " + listName;
     if (clash.empty()) continue;
     io.write(SCREEN, "/,A,/,A",
              {" THE OUTPUT FILE IN RECORD " + std::to_string(out.record) + " OF THE LIST OF INPUT/OUTPUT FILES: " +
@@ -317,8 +326,11 @@ void IOFILES(Streams& io, RunOptions& run) {
         created.push_back(name);
         break;
       case OpenNewResult::Exists:
-        if (existing.empty()) io.write(SCREEN, "/,/,' The following output files already exist:',/");
-        io.write(SCREEN, "5X,A80", {field});
+        // Replaced without a word when the caller has agreed beforehand.
+        if (choice.overwrite != Overwrite::Yes) {
+          if (existing.empty()) io.write(SCREEN, "/,/,' The following output files already exist:',/");
+          io.write(SCREEN, "5X,A80", {field});
+        }
         existing.emplace_back(f.unit, name);
         break;
       case OpenNewResult::Failed:
@@ -328,10 +340,14 @@ void IOFILES(Streams& io, RunOptions& run) {
   }
 
   if (!existing.empty()) {
-    io.write(SCREEN, "/,' DO YOU WISH TO WRITE OVER THESE FILES? (Y/N): '");
-    std::string answer;
-    io.readRecord(KEYBOARD, answer);
-    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) {
+    bool replace = choice.overwrite == Overwrite::Yes;
+    if (choice.overwrite == Overwrite::Ask) {
+      io.write(SCREEN, "/,' DO YOU WISH TO WRITE OVER THESE FILES? (Y/N): '");
+      std::string answer;
+      io.readRecord(KEYBOARD, answer);
+      replace = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+    }
+    if (!replace) {
       io.write(SCREEN,
                "/,' Rename above files or change output filenames in ',/,"
                "' the file containing the list of input/output files.',/");
@@ -339,7 +355,7 @@ void IOFILES(Streams& io, RunOptions& run) {
       for (int n = 0; n < nfiles; ++n) io.close(files[n].unit);
       for (const std::string& name : created) {
         std::error_code ec;
-        std::filesystem::remove(name, ec);
+        std::filesystem::remove(io.resolve(name), ec);
       }
       throw Abort();
     }

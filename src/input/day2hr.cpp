@@ -24,18 +24,20 @@ constexpr float DTWIND = 1.0f;    // lag of the daytime wind curve behind sunris
 constexpr float SUNSPEED = 0.261799f;  // angular speed of the sun (rad/h)
 
 // One daily record; true when read, false at end of file. Values that cannot be weather are
-// refused; the limits of wind and precipitation hold for either unit of the file (m/s or miles
-// of wind run, mm or inches).
-bool readDailyRecord(Streams& io, int& JDAY, int& JYR, float& TMAX, float& TMIN, float& TDEW,
+// refused in the file's units (IFLAGSI = 0: wind run in miles, precipitation in inches): the
+// day's maximum is not below its minimum nor below the dew point, the mean wind is that of the
+// hourly records at most, the precipitation a day's at most.
+bool readDailyRecord(Streams& io, int IFLAGSI, int& JDAY, int& JYR, float& TMAX, float& TMIN, float& TDEW,
                      float& WIND, float& PREC, float& SOLAR) {
   if (!readRecordOrEnd(io, WEATHERFILE, {&JDAY, &JYR, &TMAX, &TMIN, &TDEW, &WIND, &PREC, &SOLAR})) return false;
+  const bool si = IFLAGSI != 0;
   checkRecordTime(io, WEATHERFILE, JDAY, 0, JYR);
   checkRecordValue(io, WEATHERFILE, "MAXIMUM AIR TEMPERATURE", TMAX, -100.0f, 100.0f, "C");
-  checkRecordValue(io, WEATHERFILE, "MINIMUM AIR TEMPERATURE", TMIN, -100.0f, 100.0f, "C");
-  checkRecordValue(io, WEATHERFILE, "DEW POINT TEMPERATURE", TDEW, -100.0f, 100.0f, "C");
-  checkRecordValue(io, WEATHERFILE, "WIND", WIND, 0.0f, 2400.0f, "(M/S OR MILES PER DAY)");
-  checkRecordValue(io, WEATHERFILE, "PRECIPITATION", PREC, 0.0f, 1000.0f, "(MM OR IN)");
-  checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", SOLAR, -500.0f, 2000.0f, "W/M2");
+  checkRecordValue(io, WEATHERFILE, "MINIMUM AIR TEMPERATURE", TMIN, -100.0f, TMAX, "C (THE MAXIMUM AT MOST)");
+  checkRecordValue(io, WEATHERFILE, "DEW POINT TEMPERATURE", TDEW, -100.0f, TMAX, "C (THE MAXIMUM AT MOST)");
+  checkRecordValue(io, WEATHERFILE, "WIND", WIND, 0.0f, si ? 100.0f : 24.0f * 224.0f, si ? "M/S" : "MILES PER DAY");
+  checkRecordValue(io, WEATHERFILE, "PRECIPITATION", PREC, 0.0f, precipitationLimit(24, IFLAGSI), si ? "MM" : "IN");
+  checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", SOLAR, SOLAR_OFFSET, 2000.0f, "W/M2");
   return true;
 }
 
@@ -48,7 +50,7 @@ float saturatedVapour(float T, const CONSTN& CN) {
 }  // namespace
 
 void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int INITAL, float ALATUD,
-            float HRNOON, float SOLCON, const CONSTN& CN) {
+            float HRNOON, float SOLCON, const CONSTN& CN, int IFLAGSI) {
   // 1. First call: find today's record; the one before it gives yesterday's extremes.
   if (INITAL == 0) {
     s.TMAX = -999.0f;
@@ -56,10 +58,13 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
     do {
       s.TMAX1 = s.TMAX;
       s.TMIN1 = s.TMIN;
-      if (!readDailyRecord(io, s.JDAY, s.JYR, s.TMAX, s.TMIN, s.TDEW, s.WIND, s.PREC, s.SOLAR)) {
+      if (!readDailyRecord(io, IFLAGSI, s.JDAY, s.JYR, s.TMAX, s.TMIN, s.TDEW, s.WIND, s.PREC, s.SOLAR)) {
+        const std::string where = " (END OF FILE " + io.name(WEATHERFILE) + " AFTER RECORD " +
+                                  std::to_string(io.recordNumber(WEATHERFILE)) + ")";
         for (const int unit : {SCREEN, MAINOUT}) {
           if (io.isOpen(unit)) {
             io.write(unit, "' ERROR READING DAILY WEATHER DATA IN SUBROUTINE DAY2HR:',/,' YEAR AND/OR DAY DO NOT MATCH'");
+            io.writeFree(unit, {where});
           }
         }
         throw Abort();
@@ -70,7 +75,8 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
   }
 
   // 2. Tomorrow's record.
-  if (!readDailyRecord(io, s.JULAN3, s.YEAR3, s.TMAX3, s.TMIN3, s.TDEW3, s.WIND3, s.PREC3, s.SOLAR3)) {
+  const int todayRecord = io.recordNumber(WEATHERFILE);
+  if (!readDailyRecord(io, IFLAGSI, s.JULAN3, s.YEAR3, s.TMAX3, s.TMIN3, s.TDEW3, s.WIND3, s.PREC3, s.SOLAR3)) {
     throw IoFailure("end of file in the daily weather file " + io.name(WEATHERFILE) +
                     ": no record for the day after day " + std::to_string(JULIAN) + " of " + std::to_string(YEAR));
   }
@@ -81,6 +87,8 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
       if (!io.isOpen(unit)) continue;
       io.writeFree(unit, {std::string(" ENCOUNTERED PROBLEMS READING DAILY WEATHER DATA")});
       io.writeFree(unit, {std::string(" AT JULIAN DAY "), JULIAN, std::string(" IN SUBROUTINE DAY2HR")});
+      io.writeFree(unit, {" RECORD " + std::to_string(todayRecord) + " OF FILE " + io.name(WEATHERFILE) + " IS FOR DAY " +
+                          std::to_string(s.JDAY) + " OF " + std::to_string(s.JYR)});
     }
     throw Abort();
   }

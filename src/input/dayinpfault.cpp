@@ -1,10 +1,11 @@
 // Refusal of a daily input that cannot be used: the message lines on the screen and in the main
 // output file, then the abort sequence; and the checks that keep a record's time usable, both
 // as an index of the day's slots and as an interval to interpolate over.
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 #include "input/dayinpsections.h"
+#include "input/inputsections.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -43,14 +44,15 @@ void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR, int JYR) {
 void checkRecordValue(Streams& io, int UNIT, const std::string& WHAT, float value, float LOW, float HIGH,
                       const std::string& UNITS) {
   if (value >= LOW && value <= HIGH) return;
-  auto text = [](float x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
-  };
+  const auto text = valueText;
   dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
                   " " + WHAT + " " + text(value) + (UNITS.empty() ? "" : " " + UNITS) + " IS NOT WITHIN " + text(LOW) + " .. " + text(HIGH),
                   " IN " + dailyRecord(io, UNIT)});
+}
+
+float precipitationLimit(int HOURS, int IFLAGSI) {
+  const float mm = std::min(500.0f * static_cast<float>(HOURS), 2000.0f);
+  return IFLAGSI == 0 ? mm / 25.4f : mm;
 }
 
 void checkRecordOrder(Streams& io, int UNIT, bool LATER) {

@@ -31,8 +31,18 @@ void plantGrowth(Model& model, Streams& io, int INITAL) {
         dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
                         " THE ROOTING DEPTH IS NOT ABOVE 0 M IN " + dailyRecord(io, UNIT)});
       }
-      // Sizes no plant can have.
+      // Sizes no plant can have. The weather is measured above the canopy; a leaf without size
+      // has no boundary layer.
       checkRecordValue(io, UNIT, "PLANT HEIGHT", s.ZCLST(J), 0.0f, 200.0f, "M");
+      if (!(s.ZCLST(J) < model.site.HEIGHT)) {
+        dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
+                        " THE PLANT HEIGHT " + valueText(s.ZCLST(J)) + " M IS NOT BELOW THE HEIGHT OF INSTRUMENTATION " +
+                            valueText(model.site.HEIGHT) + " M IN " + dailyRecord(io, UNIT)});
+      }
+      if (!(s.DCHLST(J) > 0.0f)) {
+        dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
+                        " THE LEAF DIMENSION " + valueText(s.DCHLST(J)) + " CM IS NOT ABOVE 0 IN " + dailyRecord(io, UNIT)});
+      }
       checkRecordValue(io, UNIT, "LEAF DIMENSION", s.DCHLST(J), 0.0f, 1000.0f, "CM");
       if (!version2) checkRecordValue(io, UNIT, "CLUMPING FACTOR", s.CLMPLST(J), 0.0f, 10.0f, "");
       checkRecordValue(io, UNIT, "BIOMASS", s.WLST(J), 0.0f, 1.0e5f, "KG/M2");

@@ -31,6 +31,10 @@ void residueFile(Model& model, Streams& io, int INITAL) {
     checkRecordValue(io, RESFILE, "RESIDUE COVER", s.COVLST, 0.0f, 1.0f, "");
     checkRecordValue(io, RESFILE, "RESIDUE ALBEDO", s.ALBLST, 0.0f, 1.0f, "");
     checkRecordValue(io, RESFILE, "VAPOUR TRANSFER RESISTANCE", s.RESCLST, 0.0f, 1.0e7f, "S/M");
+    if (!(s.RESCLST > 0.0f)) {
+      dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
+                      " THE VAPOUR TRANSFER RESISTANCE 0 S/M IS NOT ABOVE 0 IN " + dailyRecord(io, RESFILE)});
+    }
     checkRecordValue(io, RESFILE, "CONVECTION WIND COEFFICIENT", s.RESTLST, 0.0f, 1.0e4f, "");
     s.ZRLST = s.ZRLST / 100.0f;
     s.RLLST = s.RLLST / 10000.0f;

@@ -16,6 +16,10 @@ namespace talm {
 
 inline constexpr int WEATHERFILE = 12;  // weather file: hourly, per-step or daily records
 inline constexpr int SINKFILE = 15;     // water sink file
+// Lowest solar radiation a weather record may give (W/m2): a pyranometer reads a few W/m2 below
+// zero at night (its thermal offset), which the cloud-cover estimate takes as darkness; far below
+// that the value is no radiation at all (a missing-value code such as -999).
+inline constexpr float SOLAR_OFFSET = -20.0f;
 
 // Weather of the day: records read (or made hourly by DAY2HR), converted to SI units, the wind
 // floored and, for hourly values with a step of several hours, averaged to the step.
@@ -48,6 +52,11 @@ void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR, int JYR);
 // file's unit): WHAT names the quantity in the message.
 void checkRecordValue(Streams& io, int UNIT, const std::string& WHAT, float value, float LOW, float HIGH,
                       const std::string& UNITS);
+
+// The largest precipitation of a weather record covering HOURS hours (1 .. 24), in the file's
+// unit (mm, or inches when IFLAGSI = 0): 500 mm in an hour, beyond the heaviest rain measured,
+// and at most 2000 mm in a day.
+float precipitationLimit(int HOURS, int IFLAGSI);
 
 // Refuses a record of a dated file that is not strictly later than the record read before it
 // (LATER false): the interpolation between the two would divide by zero or a negative interval.

@@ -17,16 +17,18 @@ constexpr float THRESH = 0.5f;  // lowest wind speed handed to the model (m/s)
 constexpr float HUMSAT = 100.0f;  // saturation (%)
 constexpr float HUMOVER = 105.0f;  // highest humidity read, the overshoot of a saturated sensor (%)
 
-// Refuses a record whose values cannot be weather (the physics would take them to values
-// beyond any range it can handle); a humidity just above saturation is taken as saturation.
-void checkStepRecord(Streams& io, Driving& d, int h, int IFLAGSI) {
+// Refuses a record of HOURS hours whose values cannot be weather (the physics would take them to
+// values beyond any range it can handle); a humidity just above saturation is taken as
+// saturation.
+void checkStepRecord(Streams& io, Driving& d, int h, int HOURS, int IFLAGSI) {
   const bool si = IFLAGSI != 0;
   checkRecordValue(io, WEATHERFILE, "AIR TEMPERATURE", d.TMPDAY(h), -100.0f, 100.0f, "C");
   checkRecordValue(io, WEATHERFILE, "WIND SPEED", d.WINDAY(h), 0.0f, si ? 100.0f : 224.0f, si ? "M/S" : "MPH");
   checkRecordValue(io, WEATHERFILE, "RELATIVE HUMIDITY", d.HUMDAY(h), 0.0f, HUMOVER, "%");
-  checkRecordValue(io, WEATHERFILE, "PRECIPITATION", d.PRECIP(h), 0.0f, si ? 1000.0f : 40.0f, si ? "MM" : "IN");
+  checkRecordValue(io, WEATHERFILE, "PRECIPITATION", d.PRECIP(h), 0.0f, precipitationLimit(HOURS, IFLAGSI),
+                   si ? "MM" : "IN");
   checkRecordValue(io, WEATHERFILE, "NEW SNOW DENSITY", d.SNODEN(h), 0.0f, 1.0f, "(RELATIVE TO WATER)");
-  checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", d.SUNHOR(h), -500.0f, 2000.0f, "W/M2");
+  checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", d.SUNHOR(h), SOLAR_OFFSET, 2000.0f, "W/M2");
   d.HUMDAY(h) = std::min(d.HUMDAY(h), HUMSAT);
 }
 
@@ -46,7 +48,9 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
     s.NSTEP = model.run.MTSTEP == 0 ? 1 : c.NHRPDT;
     for (;;) {
       if (!readRecordOrEnd(io, WEATHERFILE, weatherItems(d, s.NSTEP, JD, JH, JYR))) {
-        dailyFault(io, {" CANNOT FIND WEATHER DATA FOR BEGINNING DAY"});
+        dailyFault(io, {" CANNOT FIND WEATHER DATA FOR BEGINNING DAY",
+                        " (END OF FILE " + io.name(WEATHERFILE) + " AFTER RECORD " +
+                            std::to_string(io.recordNumber(WEATHERFILE)) + ")"});
       }
       checkRecordTime(io, WEATHERFILE, JD, JH, JYR);
       if (JH == 0 && s.NSTEP == 24) {  // hour 0 is hour 24 of the day before
@@ -59,7 +63,7 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
       }
       if (JD == c.JULIAN && JYR == c.YEAR && JH == s.NSTEP) break;
     }
-    checkStepRecord(io, d, s.NSTEP, model.run.IFLAGSI);
+    checkStepRecord(io, d, s.NSTEP, s.NSTEP, model.run.IFLAGSI);
     s.NSTART = 2 * s.NSTEP;
   } else {
     // 2.2 Later calls.
@@ -70,7 +74,7 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
   for (int h = s.NSTART; h <= 24; h += s.NSTEP) {
     io.readListOrStop(WEATHERFILE, weatherItems(d, h, JD, JH, JYR));
     checkRecordTime(io, WEATHERFILE, JD, JH, JYR);
-    checkStepRecord(io, d, h, model.run.IFLAGSI);
+    checkStepRecord(io, d, h, s.NSTEP, model.run.IFLAGSI);
     any = true;
   }
   if (!any) return;
@@ -81,6 +85,8 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
       if (!io.isOpen(unit)) continue;
       io.writeFree(unit, {std::string(" ENCOUNTERED PROBLEMS READING HOURLY WEATHER DATA")});
       io.writeFree(unit, {std::string(" FOR JULIAN DAY "), c.JULIAN, std::string(" IN SUBROUTINE DAYINP")});
+      io.writeFree(unit, {" THE LAST RECORD OF THE DAY, " + dailyRecord(io, WEATHERFILE) + ", IS FOR DAY " +
+                          std::to_string(JD) + ", HOUR " + std::to_string(JH)});
     }
     throw Abort();
   }
@@ -137,7 +143,7 @@ void dailyWeather(Model& model, Streams& io, int INITAL) {
   if (model.run.MTSTEP == 1) {
     // 1. Daily records made hourly; a daily wind run in miles is spread over 24 hours.
     DAY2HR(s.day2hr, io, d, c.JULIAN, c.YEAR, INITAL, model.site.ALATUD, model.site.HRNOON,
-           model.swrcoe.SOLCON, model.constn);
+           model.swrcoe.SOLCON, model.constn, IFLAGSI);
     if (IFLAGSI == 0) {
       for (int h = 1; h <= 24; ++h) d.WINDAY(h) = d.WINDAY(h) / 24.0f;
     }

@@ -20,6 +20,21 @@ Values perPlant(const Array1<T, MXPLNT>& a, int NPLANT, T factor = T{1}) {
   return v;
 }
 
+// The characteristic dimension of a leaf sets its boundary-layer conductance: a leaf without
+// size would exchange heat and vapour without resistance.
+void checkLeafSize(Streams& io, float DCHAR, int J, const std::string& record) {
+  checkValue(io, DCHAR > 0.0f && DCHAR <= 1000.0f, DCHAR, "CHARACTERISTIC LEAF DIMENSION OF PLANT #" + std::to_string(J),
+             "DCHAR", record, "DCHAR MUST BE ABOVE 0 AND AT MOST 1000 CM");
+}
+
+// The weather is measured above the canopy: the exchange between the canopy top and the air
+// spans the distance between them.
+void checkPlantHeight(Streams& io, float value, float HEIGHT, const std::string& WHAT, const std::string& NAME,
+                      const std::string& record) {
+  checkValue(io, value >= 0.0f && value < HEIGHT, value, WHAT, NAME, record,
+             NAME + " MUST BE AT LEAST 0 AND BELOW THE HEIGHT OF INSTRUMENTATION");
+}
+
 // Per-layer biomass and leaf area, root fractions and their echo, then the plant sizes, leaf
 // conductances and root conductances they imply.
 void canopyLayers(Model& model, Streams& io) {
@@ -72,6 +87,8 @@ void canopyLayers(Model& model, Streams& io) {
     }
   }
   io.readListOrStop(SITEFILE, table);
+  const std::string tableRecord = siteRecord(io, "CANOPY LAYER TABLE OF INPUT FILE");
+  for (int J = 1; J <= NPLANT; ++J) checkLeafSize(io, p.DCHAR(J), J, tableRecord);
   if (version2) p.CLUMPNG.fill(1.0f);
 
   // e. One echo line per layer.
@@ -83,6 +100,8 @@ void canopyLayers(Model& model, Streams& io) {
 
   // f. Bottom of the canopy.
   io.readListOrStop(SITEFILE, {&canopy.ZC(NC + 1)});
+  checkPlantHeight(io, canopy.ZC(NC + 1), model.site.HEIGHT, "BOTTOM DEPTH OF THE CANOPY", "ZC(NC+1)",
+                   siteRecord(io, "CANOPY BOTTOM RECORD OF INPUT FILE"));
   io.write(MAINOUT, "5X,F5.2,'  ==>  BOTTOM DEPTH OF CANOPY'", {canopy.ZC(NC + 1)});
 
   // g. Root fractions per soil node.
@@ -130,8 +149,10 @@ void growthFiles(Model& model, Streams& io) {
   io.write(MAINOUT, "/,5X,A", {std::string("INPUT FILES FOR PLANT GROWTH:")});
   bool failed = false;
   for (int I = 1; I <= canopy.NPLANT; ++I) {
-    std::string field;
-    io.readTextOrStop(SITEFILE, field);
+    std::string record;
+    const ReadOutcome outcome = io.readRecord(SITEFILE, record);
+    if (!outcome.ok()) throw IoFailure(outcome.message);
+    const std::string field = checkNamedInput(io, record, "PLANT GROWTH FILE OF PLANT #" + std::to_string(I));
     const bool opened = io.openExisting(GROWTHFILE + I, fileName(field));
     io.write(MAINOUT, "10X,'PLANT #',I1,': ',A80", {I, field});
     if (!opened) {
@@ -155,6 +176,8 @@ void growthFiles(Model& model, Streams& io) {
   ListItems items;
   appendItems(items, HEIGHTS, 1, NC);
   io.readListOrStop(SITEFILE, items);
+  checkPlantHeight(io, HEIGHTS(NC), model.site.HEIGHT, "HEIGHT OF THE TOP CANOPY LAYER", "HEIGHTS(NC)",
+                   siteRecord(io, "CANOPY LAYER HEIGHT RECORD OF INPUT FILE"));
   for (int I = 1; I <= NC; ++I) canopy.ZC(I) = HEIGHTS(NC) - HEIGHTS(NC - I + 1);
   canopy.ZC(NC + 1) = HEIGHTS(NC);
 }
@@ -192,6 +215,8 @@ void inputPlants(Model& model, Streams& io) {
                                    &p.RSTOM0(J), &p.RSTEXP(J), &p.PLEAF0(J), &p.RLEAF0(J), &p.RROOT0(J)});
       p.PINTRCP(J) /= 1000.0f;
     }
+    checkWithin(io, p.CANALB(J), 0.0f, 1.0f, "ALBEDO OF PLANT #" + std::to_string(J), "CANALB",
+                siteRecord(io, "PLANT RECORD OF INPUT FILE"));
   }
 
   // 14. Canopy echo.
@@ -254,6 +279,9 @@ void inputPlants(Model& model, Streams& io) {
       } else {
         io.readListOrStop(SITEFILE, {&p.PLTHGT(J), &p.DCHAR(J), &p.CLUMPNG(J), &p.PLTWGT(J), &p.PLTLAI(J), &p.ROOTDP(J)});
       }
+      const std::string record = siteRecord(io, "PLANT SIZE RECORD OF INPUT FILE");
+      checkPlantHeight(io, p.PLTHGT(J), model.site.HEIGHT, "HEIGHT OF PLANT #" + std::to_string(J), "PLTHGT", record);
+      checkLeafSize(io, p.DCHAR(J), J, record);
       p.DCHAR(J) /= 100.0f;
     }
   }

@@ -1,6 +1,7 @@
 // Initial soil profiles: the temperature profile and the water profile of the start time are
 // looked up in the soil temperature file (stream 14) and the soil moisture file (stream 13);
 // both files stay positioned after the matching record for the daily reader.
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -31,6 +32,7 @@ void checkProfile(Streams& io, int UNIT, int NS, const Array1<float, MXSOIL>& PR
   for (int I = 1; I <= NS; ++I) {
     if (PROFILE(I) >= limits.LOW && PROFILE(I) <= limits.HIGH) continue;
     std::ostringstream what;
+    what.imbue(std::locale::classic());  // a decimal point whatever the host program's locale
     what << " " << limits.WHAT << " " << PROFILE(I) << " " << limits.UNITS << " OF SOIL NODE " << I
          << " IS NOT WITHIN " << limits.LOW << " .. " << limits.HIGH;
     const std::string frame = " ************************************************";

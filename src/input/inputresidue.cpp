@@ -37,6 +37,15 @@ void inputResidue(Model& model, Streams& io) {
   }
 
   if (res.NRCHANG == 0) {
+    // Values no residue layer can have; the echo shows each within its field.
+    const std::string record = siteRecord(io, "RESIDUE RECORD OF INPUT FILE");
+    checkWithin(io, res.ZRTHIK, 0.0f, 99.0f, "THICKNESS OF THE RESIDUE LAYER", "ZRTHIK", record, "CM");
+    checkWithin(io, res.RLOAD, 0.0f, 999999.0f, "RESIDUE LOADING", "RLOAD", record, "KG/HA");
+    checkWithin(io, res.COVER, 0.0f, 1.0f, "FRACTION OF GROUND COVERED BY RESIDUE", "COVER", record);
+    checkWithin(io, res.ALBRES, 0.0f, 1.0f, "ALBEDO OF THE RESIDUE", "ALBRES", record);
+    checkValue(io, res.RESCOF > 0.0f && res.RESCOF <= 999999.0f, res.RESCOF, "VAPOUR TRANSFER RESISTANCE OF THE RESIDUE",
+               "RESCOF", record, "RESCOF MUST BE ABOVE 0 AND AT MOST 999999");
+    checkWithin(io, res.RESTKB, 0.0f, 999.0f, "WIND COEFFICIENT FOR THERMAL CONVECTION", "RESTKB", record);
     // 23. Echo (thickness in cm and loading in kg/ha as read), then internal units. A layer of
     // some thickness without mass would have no density: it is refused.
     io.write(MAINOUT,
@@ -53,8 +62,10 @@ void inputResidue(Model& model, Streams& io) {
     res.ZRTHIK /= 100.0f;
   } else {
     // 24. The residue file.
-    std::string field;
-    io.readTextOrStop(SITEFILE, field);
+    std::string record;
+    const ReadOutcome outcome = io.readRecord(SITEFILE, record);
+    if (!outcome.ok()) throw IoFailure(outcome.message);
+    const std::string field = checkNamedInput(io, record, "RESIDUE FILE");
     const bool opened = io.openExisting(RESFILE, fileName(field));
     io.write(MAINOUT,
              "/,/,' RESIDUE PARAMETERS',/,/,5X,'TEMPERATURE COEFF. FOR THERMAL CONVECTION :',F6.3,/,5X,'EMISSIVITY OF RESIDUE :',F5.2,/,5X,'MOISTURE PARAMETERS FOR RESIDUE :',F7.2,F5.2,/,5X,'MAXIMUM MOISTURE CONTENT FOR RESIDUE :',F5.2,' KG/KG',/,5X,'INPUT FILE FOR RESIDUE STATUS : ',A80",

@@ -14,6 +14,7 @@ inline constexpr int SITEFILE = 11;    // site file
 inline constexpr int MOISTFILE = 13;   // soil moisture file: initial water profile
 inline constexpr int TEMPFILE = 14;    // soil temperature file: initial temperature profile
 inline constexpr int MAINOUT = 21;     // main output file: the input echo
+inline constexpr int LASTOUT = 39;     // output files of the run are streams MAINOUT .. LASTOUT
 inline constexpr int GROWTHFILE = 40;  // plant growth file of species J is stream GROWTHFILE + J
 inline constexpr int RESFILE = 51;     // residue file
 
@@ -61,6 +62,28 @@ inline constexpr int NO_UPPER_LIMIT = 2147483647;
 // WHAT describes it, NAME is its name and RECORD says where it was read.
 void checkRange(Streams& io, int value, int LOW, int HIGH, const std::string& WHAT,
                 const std::string& NAME, const std::string& RECORD);
+
+// Refuses a real value read from the input for which VALID is false (write VALID so that a value
+// that is not a number fails it): WHAT describes the value, NAME is its name, RECORD says where it
+// was read and RULE, one line, what it must be.
+void checkValue(Streams& io, bool VALID, float value, const std::string& WHAT, const std::string& NAME,
+                const std::string& RECORD, const std::string& RULE);
+
+// Refuses a real value outside LOW .. HIGH (in UNITS), as checkValue.
+void checkWithin(Streams& io, float value, float LOW, float HIGH, const std::string& WHAT, const std::string& NAME,
+                 const std::string& RECORD, const std::string& UNITS = "");
+
+// A real number as the messages show it.
+std::string valueText(float value);
+
+// Days of a year in the calendar of the model: 366 when the year is divisible by 4.
+inline int daysOfYear(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
+
+// Refuses a file named in the site file (plant growth or residue file, its name record just read
+// whole as RECORD) whose name runs past the 80 characters of its field, or that is the same file
+// as an output file of the run, which is being written: WHAT names the file for the message.
+// Returns the 80-character field of the name.
+std::string checkNamedInput(Streams& io, const std::string& record, const std::string& WHAT);
 
 // The record of the site file just read, for messages: "<WHAT>, RECORD n OF <file>".
 std::string siteRecord(const Streams& io, const std::string& WHAT);

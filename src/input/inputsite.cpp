@@ -60,8 +60,35 @@ void inputSite(Model& model, Streams& io) {
   checkRange(io, clock.YRSTAR, FIRST_YEAR, LAST_YEAR, "BEGINNING YEAR OF THE SIMULATION", "YRSTAR", recordB);
   checkRange(io, clock.JEND, 1, 366, "LAST DAY OF THE SIMULATION", "JEND", recordB);
   checkRange(io, clock.YREND, FIRST_YEAR, LAST_YEAR, "YEAR OF THE LAST DAY OF THE SIMULATION", "YREND", recordB);
+  checkRange(io, clock.JSTART, 1, daysOfYear(clock.YRSTAR), "BEGINNING DAY OF THE SIMULATION", "JSTART", recordB);
+  checkRange(io, clock.JEND, 1, daysOfYear(clock.YREND), "LAST DAY OF THE SIMULATION", "JEND", recordB);
+  // The run ends at hour 24 of its last day, which must lie after the start; a start at hour 24
+  // is the end of its day.
+  const long long startDay = 1000LL * clock.YRSTAR + clock.JSTART;
+  const long long endDay = 1000LL * clock.YREND + clock.JEND;
+  if (endDay < startDay || (endDay == startDay && clock.HRSTAR == 24)) {
+    const std::string frame = " ************************************************";
+    inputFault(io, {frame,
+                    " THE LAST DAY OF THE SIMULATION (JEND = " + std::to_string(clock.JEND) + ", YREND = " +
+                        std::to_string(clock.YREND) + ";",
+                    " " + recordB + ") IS NOT VALID.",
+                    " THE RUN MUST END AFTER IT BEGINS (DAY " + std::to_string(clock.JSTART) + ", HOUR " +
+                        std::to_string(clock.HRSTAR) + ", OF " + std::to_string(clock.YRSTAR) + ").",
+                    frame});
+  }
   float ALTDEG = 0.0f, ALTMIN = 0.0f, SLP = 0.0f, ASPEC = 0.0f, ELEV = 0.0f;
   io.readListOrStop(SITEFILE, {&ALTDEG, &ALTMIN, &SLP, &ASPEC, &site.HRNOON, &ELEV});
+  const std::string recordC = siteRecord(io, "LINE C OF INPUT FILE");
+  {
+    // Minutes take the sign of the degrees (step 9).
+    const float minutes = ALTDEG < 0.0f && ALTMIN > 0.0f ? -ALTMIN : ALTMIN;
+    const float latitude = ALTDEG + minutes / 60.0f;
+    checkValue(io, std::fabs(latitude) <= 90.0f, latitude, "LATITUDE", "ALTDEG + ALTMIN/60", recordC,
+               "THE LATITUDE MUST BE FROM -90 TO 90 DEGREES");
+  }
+  // From the shore of the Dead Sea to above the highest summit: the pressure stays finite and
+  // the echo within its field.
+  checkWithin(io, ELEV, -500.0f, 9000.0f, "ELEVATION OF THE SITE", "ELEV", recordC, "M");
 
   // 4. Counts, tolerance, time step and debug schedule; every count is checked at once.
   int NPLANT = 0, NSP = 0, NR = 0, NS = 0, NSALT = 0;
@@ -74,6 +101,9 @@ void inputSite(Model& model, Streams& io) {
   checkRange(io, NR, 0, MXRES, "NUMBER OF RESIDUE NODES", "NR", recordD);
   checkRange(io, NS, 2, MXSOIL, "NUMBER OF SOIL NODES", "NS", recordD);
   checkRange(io, NSALT, 0, MXSALT, "NUMBER OF SOLUTE SPECIES", "NSALT", recordD);
+  // No iteration can meet a tolerance of 0.
+  checkValue(io, site.TOLER > 0.0f && std::isfinite(site.TOLER), site.TOLER, "CONVERGENCE TOLERANCE", "TOLER", recordD,
+             "TOLER MUST BE ABOVE 0");
   model.canopy.NPLANT = NPLANT;
   model.snow.NSP = NSP;
   model.residue.NR = NR;
@@ -125,6 +155,14 @@ void inputSite(Model& model, Streams& io) {
   // 11. Surface roughness, measurement height and ponding limit.
   float ZMCM = 0.0f, PONDCM = 0.0f;
   io.readListOrStop(SITEFILE, {&ZMCM, &site.HEIGHT, &PONDCM});
+  // The wind profile above the surface needs a measurement height above the roughness, and the
+  // roughness of a soil or residue surface is below a metre.
+  const std::string surface = siteRecord(io, "SURFACE RECORD OF INPUT FILE");
+  checkValue(io, site.HEIGHT > 0.0f && site.HEIGHT <= 999.0f, site.HEIGHT, "HEIGHT OF INSTRUMENTATION", "HEIGHT",
+             surface, "HEIGHT MUST BE ABOVE 0 AND AT MOST 999 M");
+  checkValue(io, ZMCM > 0.0f && ZMCM < 100.0f && ZMCM / 100.0f < site.HEIGHT, ZMCM,
+             "ROUGHNESS LENGTH OF THE SOIL OR RESIDUE SURFACE", "ZMCM", surface,
+             "ZMCM MUST BE ABOVE 0, BELOW 100 CM AND BELOW THE HEIGHT OF INSTRUMENTATION");
   site.ZMSRF = ZMCM / 100.0f;
   site.ZHSRF = 0.2f * site.ZMSRF;
   const float ZHCM = 100.0f * site.ZHSRF;

@@ -18,6 +18,9 @@ void inputSnow(Model& model, Streams& io) {
   } else {
     io.readListOrStop(SITEFILE, {&snow.ISNOTMP, &snow.SNOTMP, &ZMSPCM});
   }
+  checkValue(io, ZMSPCM > 0.0f && ZMSPCM < 100.0f && ZMSPCM / 100.0f < model.site.HEIGHT, ZMSPCM,
+             "ROUGHNESS LENGTH OF THE SNOW SURFACE", "ZMSPCM", siteRecord(io, "SNOW RECORD OF INPUT FILE"),
+             "ZMSPCM MUST BE ABOVE 0, BELOW 100 CM AND BELOW THE HEIGHT OF INSTRUMENTATION");
   snow.ZMSP = ZMSPCM / 100.0f;
   snow.ZHSP = 0.2f * snow.ZMSP;
   const float ZHSPCM = 100.0f * snow.ZHSP;
@@ -38,8 +41,21 @@ void inputSnow(Model& model, Streams& io) {
   // surface, the others at the middle of their layers, entry NSP+1 at the bottom of the pack.
   const int NSP = snow.NSP;
   if (NSP <= 0) return;
+  // A layer has a thickness and holds ice, no denser than ice itself; its liquid water fits in
+  // the pores the ice leaves.
+  const float RHOI = model.constn.RHOI;
   for (int I = 1; I <= NSP; ++I) {
     io.readListOrStop(SITEFILE, {&snow.DZSP(I), &snow.TSPDT(I), &snow.DLWDT(I), &snow.RHOSP(I)});
+    const std::string record = siteRecord(io, "SNOW LAYER RECORD OF INPUT FILE");
+    const std::string layer = " OF SNOW LAYER " + std::to_string(I);
+    checkValue(io, snow.DZSP(I) > 0.0f && snow.DZSP(I) <= 100.0f, snow.DZSP(I), "THICKNESS" + layer, "DZSP", record,
+               "DZSP MUST BE ABOVE 0 AND AT MOST 100 M");
+    checkValue(io, snow.RHOSP(I) > 0.0f && snow.RHOSP(I) <= RHOI, snow.RHOSP(I), "DENSITY" + layer, "RHOSP", record,
+               "RHOSP MUST BE ABOVE 0 AND AT MOST THE DENSITY OF ICE, " + valueText(RHOI) + " KG/M3");
+    const float pores = snow.DZSP(I) * (1.0f - snow.RHOSP(I) / RHOI);
+    checkValue(io, snow.DLWDT(I) >= 0.0f && snow.DLWDT(I) <= pores, snow.DLWDT(I), "LIQUID WATER" + layer, "DLWDT", record,
+               "DLWDT MUST BE FROM 0 TO THE PORE SPACE OF THE LAYER, DZSP (1 - RHOSP/" + valueText(RHOI) +
+                   ") = " + valueText(pores) + " M");
     snow.ICESPT(I) = snow.DLWDT(I) > 0.0f ? 1 : 0;
   }
   snow.ZSP(1) = 0.0f;

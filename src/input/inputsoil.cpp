@@ -4,6 +4,7 @@
 // the initial water profile turned into matric potential and liquid water content.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "input/inputsections.h"
 #include "properties/matvl.h"
@@ -60,6 +61,36 @@ void checkRetention(Streams& io, const SLPARM& sl, int I, float SATCON) {
                   " (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + "):", " " + fault + ".", frame});
 }
 
+// Refuses a soil record with a depth or composition no soil column can have: the nodes start
+// at the surface and go down (the node thickness and every gradient divide by the distance
+// between nodes), to a depth the echo can show; mass fractions are not negative, nor rock and
+// organic matter above the whole; the solute transport parameters (diffusion coefficient and
+// dispersivity) are not negative.
+void checkNode(Streams& io, const Model& model, int I) {
+  const Soil& soil = model.soil;
+  const SLPARM& sl = model.slparm;
+  const std::string record = siteRecord(io, "SOIL RECORD OF INPUT FILE");
+  const std::string node = " OF SOIL NODE " + std::to_string(I);
+  const float ZS = soil.ZS(I);
+  if (I == 1) {
+    checkValue(io, ZS == 0.0f, ZS, "DEPTH" + node, "ZS", record, "THE FIRST NODE MUST LIE AT THE SURFACE, ZS = 0");
+  } else {
+    checkValue(io, ZS > soil.ZS(I - 1) && ZS <= 99.0f, ZS, "DEPTH" + node, "ZS", record,
+               "ZS MUST BE BELOW THE NODE ABOVE (" + valueText(soil.ZS(I - 1)) + " M) AND AT MOST 99 M");
+  }
+  const std::pair<const char*, float> texture[] = {{"SAND", sl.SAND(I)}, {"SILT", sl.SILT(I)}, {"CLAY", sl.CLAY(I)}};
+  for (const auto& [name, value] : texture) {
+    checkValue(io, value >= 0.0f && std::isfinite(value), value, std::string(name) + " CONTENT" + node, name, record,
+               std::string(name) + " MUST NOT BE BELOW 0 %");
+  }
+  checkWithin(io, sl.ROCK(I), 0.0f, 100.0f, "ROCK CONTENT" + node, "ROCK", record, "%");
+  checkWithin(io, sl.OM(I), 0.0f, 100.0f, "ORGANIC MATTER CONTENT" + node, "OM", record, "%");
+  if (sl.NSALT > 0) {
+    checkWithin(io, model.solutes.ASALT(I), 0.0f, 100.0f, "SOLUTE DIFFUSION COEFFICIENT" + node, "ASALT", record);
+    checkWithin(io, model.solutes.DISPER(I), 0.0f, 100.0f, "DISPERSIVITY" + node, "DISPER", record, "M");
+  }
+}
+
 // The lower boundary switches: water 0 = from the soil moisture file, 1 or more = unit
 // gradient; heat 0 = from the soil temperature file, 1 = estimated from the annual mean,
 // 2 or more = no heat flux.
@@ -85,6 +116,7 @@ void inputSoil(Model& model, Streams& io) {
   if (version2) {
     io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP});
     checkBoundarySwitches(io, soil);
+    checkWithin(io, soil.ALBDRY, 0.0f, 1.0f, "ALBEDO OF DRY SOIL", "ALBDRY", siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE"));
     sl.IWRC = 1;
     if (soil.ITMPBC == 1) {
       const std::string record = siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE");
@@ -100,6 +132,7 @@ void inputSoil(Model& model, Streams& io) {
   } else {
     io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP, &sl.IWRC});
     checkBoundarySwitches(io, soil);
+    checkWithin(io, soil.ALBDRY, 0.0f, 1.0f, "ALBEDO OF DRY SOIL", "ALBDRY", siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE"));
     // Only the three retention models with a defined relation are accepted.
     checkRange(io, sl.IWRC, 1, 3, "SOIL WATER RETENTION MODEL", "IWRC",
                siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE"));
@@ -147,6 +180,7 @@ void inputSoil(Model& model, Streams& io) {
       sl.ROCK(I) = 0.0f;
       SATKL = 0.0f;
     }
+    checkNode(io, model, I);
     if (sl.IWRC == 3) sl.SOILWRC(I, 7) = 1.0f - 1.0f / sl.SOILWRC(I, 3);
 
     // b. No residual water content in the Campbell model.

@@ -3,15 +3,22 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace talm {
 
+// An index outside an array's capacity: a fault of the program, never of its input (counts read
+// are checked against the capacities). Thrown, not aborted on, so that it ends only the run in
+// which it happens and reaches the caller of that run as an error.
+struct IndexFault : std::out_of_range {
+  explicit IndexFault(const std::string& message) : std::out_of_range(message) {}
+};
+
 #ifdef TALM_BOUNDS_CHECK
 [[noreturn]] inline void arrayIndexFault(const char* what, int index, int capacity) {
-  std::fprintf(stderr, "array index out of bounds: %s %d, capacity %d\n", what, index, capacity);
-  std::abort();
+  throw IndexFault(std::string("array index out of bounds: ") + what + " " + std::to_string(index) + ", capacity " +
+                   std::to_string(capacity));
 }
 #define TALM_CHECK_INDEX(what, i, cap) \
   do {                                 \

@@ -3,7 +3,6 @@
 // as asterisks filling the field; the conversion of reals is the correctly rounded one of C.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -15,16 +14,17 @@ namespace talm {
 namespace {
 
 // The correctly rounded decimal form of a value with `precision` digits after the point, in the
-// fixed (printf %.*f) or the scientific (%.*e) notation.
+// fixed (printf %.*f) or the scientific (%.*e) notation. The conversion knows no locale: the
+// decimal point stays a point whatever locale the program that hosts the model has set.
 std::string printed(double value, std::chars_format form, int precision) {
   char buffer[128];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
   if (error == std::errc()) return std::string(buffer, end);
-  // Only a precision beyond the buffer gets here.
-  const char* format = form == std::chars_format::fixed ? "%.*f" : "%.*e";
-  const int n = std::snprintf(nullptr, 0, format, precision, value);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, format, precision, value);
+  // Only a precision beyond the buffer gets here: room for a sign, the 309 integer digits of
+  // the largest double, the point, the decimals and an exponent.
+  std::string s(static_cast<std::size_t>(precision) + 320, '\0');
+  const auto wide = std::to_chars(s.data(), s.data() + s.size(), value, form, precision);
+  s.resize(static_cast<std::size_t>(wide.ptr - s.data()));
   return s;
 }
 

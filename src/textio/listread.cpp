@@ -3,9 +3,11 @@
 // records; a slash ends the read, two commas give a null value, r*v repeats and r* gives nulls.
 // At the keyboard the answer to a question is one line, and it must give every value asked for.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 
@@ -36,6 +38,35 @@ bool parseInteger(const std::string& text, int& value) {
   return true;
 }
 
+// Whether the magnitude of a real written as [-]digits[.digits][E[sign]digits] is below one:
+// the place of its first non-zero digit plus its exponent. Only used for values out of range,
+// which are either far above or far below one.
+bool belowOne(const char* first, const char* last) {
+  const char* p = first + (*first == '-' ? 1 : 0);
+  long long place = 0;  // digits before the point from the first non-zero one, or minus the zeros after it
+  bool found = false;
+  bool afterPoint = false;
+  for (; p < last && *p != 'E'; ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (!found && *p != '0') found = true;
+    if (found && !afterPoint) ++place;
+    if (!found && afterPoint) --place;
+  }
+  --place;  // the decimal exponent of the first non-zero digit: 0 for "5", -2 for ".05"
+  long long exponent = 0;
+  if (p < last) {
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    for (; p < last; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1000000000LL);
+    if (negative) exponent = -exponent;
+  }
+  return place + exponent < 0;
+}
+
 // A real: optional sign, digits with or without a decimal point, optional exponent introduced
 // by E or D (either case). Values beyond the single-precision range are not readable.
 bool parseReal(const std::string& text, float& value) {
@@ -58,8 +89,20 @@ bool parseReal(const std::string& text, float& value) {
       if (!isDigit(s[p])) return false;
     }
   }
-  const float x = std::strtof(s.c_str(), nullptr);
-  if (std::isinf(x)) return false;
+  // The conversion of the C++ library, which knows no locale: a decimal comma set by the
+  // program that hosts the model does not change what a record means.
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  const char* last = s.data() + s.size();
+  float x = 0.0f;
+  const std::from_chars_result r = std::from_chars(first, last, x, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the single-precision range: unreadable when too large, zero (of its sign) when
+    // too small to be told from zero.
+    if (!belowOne(first, last)) return false;
+    x = *first == '-' ? -0.0f : 0.0f;
+  } else if (r.ec != std::errc() || r.ptr != last || std::isinf(x)) {
+    return false;
+  }
   value = x;
   return true;
 }

@@ -109,6 +109,13 @@ void Stream::writeScreen(std::string_view record) {
   }
   os.flush();
   lineOpen_ = true;
+  // What the screen showed lately, for a caller that learns of a failure from the run's result.
+  if (!record.empty() && record.front() == '+') {
+    recent_.clear();
+    return;
+  }
+  recent_.emplace_back(record.empty() ? std::string_view() : record.substr(1));
+  if (recent_.size() > RECENT_SCREEN_RECORDS) recent_.pop_front();
 }
 
 void Stream::flush() {

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talm {
 
@@ -18,6 +20,9 @@ namespace talm {
 // characters at most; a longer one is a damaged file or no text at all (/dev/zero), and reading
 // it whole could take all memory.
 inline constexpr std::size_t MAX_RECORD = 65536;
+
+// How many of the last screen records the screen keeps for the message of a failed run.
+inline constexpr std::size_t RECENT_SCREEN_RECORDS = 40;
 
 class Stream {
  public:
@@ -45,6 +50,8 @@ class Stream {
   bool close();         // flush and close a file; false when its data could not be written
   bool failed() const { return failed_; }  // a write or flush of this file has failed
   void endScreenLine();  // a final line end on the screen when a line is still open
+  // Screen: the records shown since the last progress record (one beginning with +), newest last.
+  std::vector<std::string> recentRecords() const { return {recent_.begin(), recent_.end()}; }
 
  private:
   void writeScreen(std::string_view record);
@@ -61,6 +68,7 @@ class Stream {
   int records_ = 0;
   bool lineOpen_ = false;  // screen: the cursor stands at the end of a written record
   bool failed_ = false;    // output file: a write, flush or close has failed
+  std::deque<std::string> recent_;  // screen: the last records shown, at most RECENT_SCREEN_RECORDS
 };
 
 }  // namespace talm

@@ -37,12 +37,18 @@ Streams::~Streams() {
   table_.at(SCREEN)->endScreenLine();
 }
 
+std::filesystem::path Streams::resolve(const std::string& name) const {
+  if (directory_.empty() || name.empty()) return name;
+  return directory_ / name;  // an absolute name replaces the directory
+}
+
 bool Streams::openExisting(int unit, const std::string& path) {
   checkFileUnit(unit);
   close(unit);
+  const std::filesystem::path resolved = resolve(path);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (std::filesystem::is_directory(resolved, ec)) return false;
+  auto file = std::make_unique<std::ifstream>(resolved, std::ios::binary);
   if (!*file) return false;
   table_[unit] = std::make_unique<Stream>(path, std::move(file));
   return true;
@@ -52,7 +58,7 @@ OpenNewResult Streams::openNew(int unit, const std::string& path) {
   checkFileUnit(unit);
   close(unit);
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wbx");  // exclusive create: an existing file is not touched
+  std::FILE* f = std::fopen(resolve(path).c_str(), "wbx");  // exclusive create: an existing file is not touched
   if (f == nullptr) return errno == EEXIST ? OpenNewResult::Exists : OpenNewResult::Failed;
   table_[unit] = std::make_unique<Stream>(path, f);
   return OpenNewResult::Created;
@@ -61,7 +67,7 @@ OpenNewResult Streams::openNew(int unit, const std::string& path) {
 bool Streams::openReplace(int unit, const std::string& path) {
   checkFileUnit(unit);
   close(unit);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = std::fopen(resolve(path).c_str(), "wb");
   if (f == nullptr) return false;
   table_[unit] = std::make_unique<Stream>(path, f);
   return true;
@@ -146,6 +152,8 @@ void Streams::writeFree(int unit, const Values& values) {
   Stream& s = stream(unit);
   for (const std::string& record : formatFree(values)) s.writeRecord(record);
 }
+
+std::vector<std::string> Streams::recentScreenRecords() const { return stream(SCREEN).recentRecords(); }
 
 void Streams::flush(int unit) { stream(unit).flush(); }
 

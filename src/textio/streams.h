@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -42,7 +43,15 @@ class Streams {
   Streams(const Streams&) = delete;
   Streams& operator=(const Streams&) = delete;
 
-  // Opening and closing. A unit already open is closed first.
+  // The directory in which relative file names are found; absolute names stay as they are. An
+  // empty directory (the default) is the process's current directory. Messages keep naming a
+  // file as it was given.
+  void setDirectory(const std::filesystem::path& directory) { directory_ = directory; }
+  const std::filesystem::path& directory() const { return directory_; }
+  std::filesystem::path resolve(const std::string& name) const;
+
+  // Opening and closing, with names resolved against the directory. A unit already open is
+  // closed first.
   bool openExisting(int unit, const std::string& path);      // for reading; false if it cannot
   OpenNewResult openNew(int unit, const std::string& path);  // create; Exists leaves the file alone
   bool openReplace(int unit, const std::string& path);       // truncate an existing file
@@ -70,6 +79,11 @@ class Streams {
   void flush(int unit);
   void flushAll();  // every output file; IoFailure naming the first that cannot be written
 
+  // The last records written to the screen since its last progress record (one that begins
+  // with '+'), as they show, at most RECENT_SCREEN_RECORDS of them: the messages of a failure
+  // that has stopped the run, for a caller that does not watch the screen.
+  std::vector<std::string> recentScreenRecords() const;
+
   // Convenience: a free-format read or A80 read whose failure nobody handles stops the run
   // with an IoFailure carrying the outcome's message.
   void readListOrStop(int unit, const ListItems& items);
@@ -83,6 +97,7 @@ class Streams {
 
   std::map<int, std::unique_ptr<Stream>> table_;
   std::map<std::string, Layout, std::less<>> layouts_;
+  std::filesystem::path directory_;
 };
 
 }  // namespace talm

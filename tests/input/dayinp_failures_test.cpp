@@ -1,6 +1,7 @@
 // Every refusal of the daily inputs: missing start records, records out of time order, days
-// and hours outside the calendar, a rooting depth at or below 0. Each stops the run with its
-// message on the screen (and in the main output file where it belongs) and the abort.
+// and hours outside the calendar, a rooting depth at or below 0, a leaf without size, a plant
+// reaching the measurement height, a residue without vapour resistance. Each stops the run with
+// its message on the screen (and in the main output file where it belongs) and the abort.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -132,6 +133,11 @@ const Refusal kRefusals[] = {
      2, {" RECORD 3 OF FILE ", "plant1.grw", kOrder}, true},
     {"plant rooting depth of 0", [](DailyHarness& h) { plantFile(h, "90 2001 0.5 5 1 0.2 1 0.0\n"); }, 0,
      {" THE ROOTING DEPTH IS NOT ABOVE 0 M IN RECORD 1 OF FILE ", "plant1.grw"}, true},
+    {"plant leaf dimension of 0", [](DailyHarness& h) { plantFile(h, "90 2001 0.5 0 1 0.2 1 0.3\n"); }, 0,
+     {" THE LEAF DIMENSION 0 CM IS NOT ABOVE 0 IN RECORD 1 OF FILE ", "plant1.grw"}, true},
+    {"plant reaching the measurement height", [](DailyHarness& h) { plantFile(h, "90 2001 12 5 1 0.2 1 0.3\n"); }, 0,
+     {" THE PLANT HEIGHT 12 M IS NOT BELOW THE HEIGHT OF INSTRUMENTATION 10 M IN RECORD 1 OF FILE ", "plant1.grw"},
+     true},
     {"plant day outside the year", [](DailyHarness& h) { plantFile(h, "367 2000 0.5 5 1 0.2 1 0.3\n"); }, 0,
      {" DAY 367 IS NOT WITHIN 1 .. 366"}, true},
     {"residue records before the start only",
@@ -140,6 +146,9 @@ const Refusal kRefusals[] = {
     {"residue record after the start only",
      [](DailyHarness& h) { residueRecords(h, "110 2001 2 5000 0.9 0.3 1000 4\n"); }, 0,
      {" INITIAL CONDITIONS FOR RESIDUE COVER  CANNOT BE INTERPOLATED FROM RESIDUE FILE"}, false},
+    {"residue vapour resistance of 0",
+     [](DailyHarness& h) { residueRecords(h, "90 2001 2 5000 0.9 0.3 0 4\n"); }, 0,
+     {" THE VAPOUR TRANSFER RESISTANCE 0 S/M IS NOT ABOVE 0 IN RECORD 1 OF FILE ", "res.dat"}, true},
     {"residue records out of order",
      [](DailyHarness& h) {
        residueRecords(h, "90 2001 2 5000 0.9 0.3 1000 4\n101 2001 2 5000 0.9 0.3 1000 4\n95 2001 2 5000 0.9 0.3 1000 4\n");

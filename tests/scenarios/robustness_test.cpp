@@ -133,9 +133,13 @@ const Damage kDamages[] = {
        const int n = s.setWeather(TEMPERATURE, "12.3x", 12, 12);
        return unreadable("'12.3x' is not a valid real", "file weather.inp, record " + std::to_string(n));
      }},
-    {"negative_radiation",  // clipped to darkness by the cloud cover estimate
+    {"negative_radiation",
      [](InputSet& s) {
-       s.setWeather(RADIATION, "-50", 6, 18);
+       return refusedWeather("SOLAR RADIATION -50 W/M2 IS NOT WITHIN -20 .. 2000", s.setWeather(RADIATION, "-50", 6, 18));
+     }},
+    {"solar_offset_at_night",  // a pyranometer's night-time offset, taken as darkness
+     [](InputSet& s) {
+       s.setWeather(RADIATION, "-3", 1, 2);
        return Outcome{};
      }},
     {"humidity_just_above_saturation",  // a saturated sensor's overshoot, taken as 100 %
@@ -149,7 +153,7 @@ const Damage kDamages[] = {
      }},
     {"negative_rainfall",
      [](InputSet& s) {
-       return refusedWeather("PRECIPITATION -5 MM IS NOT WITHIN 0 .. 1000", s.setWeather(PRECIPITATION, "-5", 12, 12));
+       return refusedWeather("PRECIPITATION -5 MM IS NOT WITHIN 0 .. 500", s.setWeather(PRECIPITATION, "-5", 12, 12));
      }},
 };
 

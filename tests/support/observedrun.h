@@ -3,48 +3,35 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <sstream>
+#include <stdexcept>
+#include <string>
 
-#include "app/driver.h"
-#include "control/gotalm.h"
-#include "control/iofiles.h"
-#include "input/cloudy.h"
-#include "input/dayinp.h"
-#include "input/input.h"
+#include "app/run.h"
 #include "support/tempdir.h"
+#include "textio/runstop.h"
 
 namespace talm::testing {
 
-class ObservedColumn : public SimulationCore {
- public:
-  ObservedColumn(Streams& io, std::function<void(const Model&)> observe) : io_(io), observe_(std::move(observe)) {}
-  void INPUT(Model& m) override { talm::INPUT(m, io_); }
-  void DAYINP(Model& m, int INHOUR, int INITAL) override { talm::DAYINP(m, io_, INHOUR, INITAL); }
-  void CLOUDY(Model& m) override {
-    talm::CLOUDY(m.driving, m.site.ALATUD, m.clock.JULIAN, m.clock.NHRPDT, m.swrcoe.SOLCON);
-  }
-  void GOTALM(Model& m) override {
-    talm::GOTALM(m, io_);
-    observe_(m);
-  }
-
- private:
-  Streams& io_;
-  std::function<void(const Model&)> observe_;
-};
-
-// Runs the run file list in `dir` (made the current directory) to its end.
+// Runs the run file list in `dir` to its end, without a keyboard and with the screen dropped.
+// A run that stops before its end throws as the run itself stopped: Abort after a fatal input
+// error, IoFailure after a read or write failure (with its message), std::runtime_error on a
+// fault of the program.
 inline void runObserved(TempDir& dir, const std::function<void(const Model&)>& observe) {
-  dir.enter();
-  std::istringstream keyboard;
-  std::ostringstream screen;
-  Streams io(keyboard, screen);
-  auto model = std::make_unique<Model>();
-  IOFILES(io, model->run);
-  ObservedColumn core(io, observe);
-  simulate(*model, io, core);
-  io.closeAll();
+  RunRequest request;
+  request.directory = dir.path();
+  request.afterStep = observe;
+  const RunResult result = runModel(request);
+  switch (result.status) {
+    case RUN_COMPLETED:
+    case RUN_CONVERGENCE_PROBLEMS:
+      return;
+    case RUN_STOPPED:
+      throw Abort();
+    case RUN_IO_FAILURE:
+      throw IoFailure(result.message);
+    default:
+      throw std::runtime_error("the run stopped with status " + std::to_string(result.status) + ": " + result.message);
+  }
 }
 
 }  // namespace talm::testing

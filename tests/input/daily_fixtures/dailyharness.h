@@ -28,6 +28,7 @@ class DailyHarness {
     model->soil.NS = 3;
     model->run.IFLAGSI = 1;
     model->run.IVERSION = 3;
+    model->site.HEIGHT = 10.0f;  // weather measured above any plant of the growth files (m)
   }
   ~DailyHarness() { io.closeAll(); }
 
