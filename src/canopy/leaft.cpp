@@ -96,6 +96,7 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
                                           E.LW.EMITC * E.LW.STEFAN * TK * TK * TK
                                     : 0.0f;
       if (E.PL.ITYPE(J) == 0) W.DRYDEAD(I) += E.CS.DRYCAN(J, I);
+      LY.GHELD(J, I) = 0.0f;
       // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
       // re-solution for changed solute concentrations keeps them, so that it solves the same
       // equations as the iterations it continues.
@@ -140,6 +141,16 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     // energy balance: dTL/dTA = GH / (GH + CS + A1LWR + LV x dE/dTL), the heat the leaves
     // store and radiate damping the response as their evaporation does; DTLDTC collects
     // GH x dTL/dTA, the layer's derivative being its GH-weighted mean.
+    // The vapour conductance of the leaves is the response of their vapour to the air's in the
+    // water rows. Leaves whose vapour does not follow the air's have none: dry living leaves
+    // that may not transpire, leaves whose water runs out within the step (they give just the
+    // water they held) for the part of the step they are wet, and dead material without dry
+    // mass; a conductance there would let each correction of the air's vapour move vapour that
+    // no leaf gives or takes. Dead material and wet leaves give vapour from the water they hold
+    // (GHELD), transpiring leaves through the roots during their part of the step (FRACTN).
+    const bool DEAD = E.PL.ITYPE(J) == 0;
+    const bool WETLEFT = !DEAD && CAN.PCAN(J) > 0.0f && CAN.PCANDT(J) > 0.0f;
+    const bool TRANSPIRES = !DEAD && !WETLEFT && E.RG.IEVAP(J) != 0;
     TRNSP(J) = W.FRACTN * W.SUMET + W.SUMEV;
     for (int I = 1; I <= NC; ++I) {
       const float L = E.CS.CANLAI(J, I);
@@ -149,7 +160,9 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
       LY.HEATC(I) += (CAN.TLCDT(J, I) - W.AVGTMP(I)) * GH;
       LY.ETLYR(I) += W.FRACTN * SV.ETCAN(J, I) + W.PEVAP(I);
       LY.DHEATC(I) += GH;
-      LY.DETLYR(I) += L / R;
+      const float G = (DEAD && W.DRYDEAD(I) > 0.0f) || WETLEFT ? L / R : TRANSPIRES ? W.FRACTN * L / R : 0.0f;
+      LY.DETLYR(I) += G;
+      LY.GHELD(J, I) = DEAD || WETLEFT ? G : 0.0f;
       // Heat storage of the plant material: dead material holds its water as well.
       const float STORE = E.PL.ITYPE(J) == 0
                               ? (CAN.WCAN(I) * CN.CL + CN.CR) * E.CS.DRYCAN(J, I) / E.SC.W.DT

@@ -69,6 +69,9 @@ struct LeafLayers {
   Array1<float, MXCAN> DTLDTC{};  // derivative of the leaf temperatures by the air temperature (-)
   Array1<float, MXCAN> ETLYR{};   // vapour from the plants to the air (kg/m2/s)
   Array1<float, MXCAN> DETLYR{};  // minus dETLYR/dVAPCDT, vapour transfer coefficient (m/s)
+  // The part of DETLYR of species J in layer I whose vapour comes from water the plants hold
+  // (the dead material's water, the water on the leaves), not through the roots (m/s).
+  Array2<float, MXPLNT, MXCAN> GHELD{};
 };
 
 // Solves the leaves of every species and layer for the current canopy air CAN.TCDT, VAPCDT
@@ -81,6 +84,9 @@ struct LeafLayers {
 // fraction of the step plus its evaporation of intercepted water, or the evaporation of a dead
 // species; entry NPLANT+1 the transpiration of all living species), XTRACT(1 .. NS) (root
 // extraction per soil node, kg/m2/s, summing to TRNSP(NPLANT+1)) and LY for layers 1 .. NC.
+// DETLYR counts only leaves that exchange vapour with the air: dry living leaves that may not
+// transpire lose none whatever the air's humidity, and dead material without dry mass holds
+// none, so they add no vapour conductance.
 void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
            Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT, LeafLayers& LY);
 

@@ -492,11 +492,15 @@ void solveColumn(Model& m, Streams& io) {
   // 11 - 13. Water rows: the canopy's (or no roots and transpiration without one); the pack's coupling to the
   // material below (the snow has no water rows); the residue's rows, the soil's rows, solved.
   N = 1;
+  Array1<float, MXCAN> VAPPRE;  // the canopy air's vapour densities the rows were assembled at
   if (c.NC < 1) {
     for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
     for (int J = 1; J <= c.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
   } else {
+    // Row 1 holds only the exchange with the air above yet: its vapour conductance.
+    m.wbcanSaved.CONVTOP = -y.B2(1);
     WBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.wbcanSaved, m.fluxes, y);
+    for (int I = 1; I <= c.NC; ++I) VAPPRE(I) = c.VAPCDT(I);
   }
   if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
@@ -507,6 +511,9 @@ void solveColumn(Model& m, Streams& io) {
 
   // 14, 15. Water corrections, then the ponded surface.
   applyVapourRows(m, io, rows.canopyWater, c.NC, CANOPY_WATER_TOLERANCE, c.VAPCDT, c.TCDT, c.WCANDT);
+  // The fluxes of the canopy air were evaluated before this correction; the sums of an accepted
+  // sub-step take the correction into account (SUMDT).
+  for (int I = 1; I <= c.NC; ++I) m.wbcanSaved.VAPCHG(I) = VAPPRE(I) - c.VAPCDT(I);
   applyVapourRows(m, io, rows.residueWater, r.NR, m.site.TOLER, r.VAPRDT, r.TRDT, r.GMCDT);
   if (!applySoilWater(m, io, rows.soilWater)) return;
   if (c.NC > 0) settleDew(y.DELTA, m.plants, m.canopyStructure, sc.W.DT, m.constn, m.leaftSaved.DEW, c);

@@ -1,6 +1,8 @@
 // Sums of the sub-step fluxes over the time step (energies in kJ/m2, water in m or kg/m2).
 #include "control/sumdt.h"
 
+#include "canopy/settleleafwater.h"
+
 namespace talm {
 
 void SUMDT(Model& m) {
@@ -14,6 +16,22 @@ void SUMDT(Model& m) {
   const int NSP = m.snow.NSP;
   const int NR = m.residue.NR;
   const int NS = m.soil.NS;
+
+  // The canopy air's fluxes were evaluated before the last correction of its vapour, which the
+  // accepted state holds: the water rows credited the air with the response of the fluxes to
+  // it. At the accepted state the vapour from the air above is the flux of the last iteration
+  // plus its response, and the plants have given the response of their leaves from the water
+  // they hold; left out, the response's water would be stored in the column without having
+  // entered it.
+  float VFLUX = f.VFLUX;  // vapour flux from the air above at the accepted state (kg/m2/s)
+  float QVCNC = 0.0f;     // vapour flux out of the lowest canopy layer at the accepted state
+  if (NC > 0) {
+    WbcanSaved& wb = m.wbcanSaved;
+    VFLUX += wb.CONVTOP * wb.VAPCHG(1);
+    QVCNC = f.QVC(NC) - wb.CON(NC) * wb.VAPCHG(NC);
+    settleLeafWater(wb.VAPCHG, wb.LY, m.plants, m.canopyStructure, DT, m.constn, m.canopy);
+    for (int i = 1; i <= NC; ++i) wb.VAPCHG(i) = 0.0f;
+  }
 
   // 1. The first accepted sub-step of a step is always sub-step 1 of its division.
   if (m.step.NTIMES == 1) {
@@ -46,12 +64,12 @@ void SUMDT(Model& m) {
   // 3. Turbulent and soil heat, evaporation and transpiration.
   t.THFLUX += f.HFLUX * kJ;
   t.TGFLUX += f.GFLUX * kJ;
-  t.EVAP1 += f.VFLUX / RHOL * DT;
+  t.EVAP1 += VFLUX / RHOL * DT;
   t.ETSUM += f.TRNSP(NPLANT + 1) / RHOL * DT;
 
   // 4. Vapour onto the snow: from the air, or out of the lowest canopy layer.
   if (NSP > 0) {
-    t.TOPSNO += (NC > 0 ? f.QVC(NC) : f.VFLUX) * DT;
+    t.TOPSNO += (NC > 0 ? QVCNC : f.VFLUX) * DT;
     for (int i = 1; i <= NSP; ++i) t.TQVSP(i) += f.QVSP(i) * DT;
   }
 
