@@ -32,9 +32,9 @@ bool readDailyRecord(Streams& io, int IFLAGSI, int& JDAY, int& JYR, float& TMAX,
   if (!readRecordOrEnd(io, WEATHERFILE, {&JDAY, &JYR, &TMAX, &TMIN, &TDEW, &WIND, &PREC, &SOLAR})) return false;
   const bool si = IFLAGSI != 0;
   checkRecordTime(io, WEATHERFILE, JDAY, 0, JYR);
-  checkRecordValue(io, WEATHERFILE, "MAXIMUM AIR TEMPERATURE", TMAX, -100.0f, 100.0f, "C");
-  checkRecordValue(io, WEATHERFILE, "MINIMUM AIR TEMPERATURE", TMIN, -100.0f, TMAX, "C (THE MAXIMUM AT MOST)");
-  checkRecordValue(io, WEATHERFILE, "DEW POINT TEMPERATURE", TDEW, -100.0f, TMAX, "C (THE MAXIMUM AT MOST)");
+  checkRecordValue(io, WEATHERFILE, "MAXIMUM AIR TEMPERATURE", TMAX, -90.0f, 60.0f, "C");
+  checkRecordValue(io, WEATHERFILE, "MINIMUM AIR TEMPERATURE", TMIN, -90.0f, TMAX, "C (THE MAXIMUM AT MOST)");
+  checkRecordValue(io, WEATHERFILE, "DEW POINT TEMPERATURE", TDEW, -90.0f, TMAX, "C (THE MAXIMUM AT MOST)");
   checkRecordValue(io, WEATHERFILE, "WIND", WIND, 0.0f, si ? 100.0f : 24.0f * 224.0f, si ? "M/S" : "MILES PER DAY");
   checkRecordValue(io, WEATHERFILE, "PRECIPITATION", PREC, 0.0f, precipitationLimit(24, IFLAGSI), si ? "MM" : "IN");
   checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", SOLAR, SOLAR_OFFSET, 2000.0f, "W/M2");

@@ -22,7 +22,7 @@ constexpr float HUMOVER = 105.0f;  // highest humidity read, the overshoot of a 
 // saturation.
 void checkStepRecord(Streams& io, Driving& d, int h, int HOURS, int IFLAGSI) {
   const bool si = IFLAGSI != 0;
-  checkRecordValue(io, WEATHERFILE, "AIR TEMPERATURE", d.TMPDAY(h), -100.0f, 100.0f, "C");
+  checkRecordValue(io, WEATHERFILE, "AIR TEMPERATURE", d.TMPDAY(h), -90.0f, 60.0f, "C");
   checkRecordValue(io, WEATHERFILE, "WIND SPEED", d.WINDAY(h), 0.0f, si ? 100.0f : 224.0f, si ? "M/S" : "MPH");
   checkRecordValue(io, WEATHERFILE, "RELATIVE HUMIDITY", d.HUMDAY(h), 0.0f, HUMOVER, "%");
   checkRecordValue(io, WEATHERFILE, "PRECIPITATION", d.PRECIP(h), 0.0f, precipitationLimit(HOURS, IFLAGSI),

@@ -2,6 +2,7 @@
 // (resistances of transpiring species turned into conductances), the stomatal parameters, and
 // the plant description: sizes, canopy layers with root fractions, or plant growth files.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "input/inputsections.h"
@@ -200,6 +201,9 @@ void inputPlants(Model& model, Streams& io) {
   }
   float HUM = 0.999f, DHDW = 0.0f;
   CANHUM(2, HUM, DHDW, p.WCMAX, 0.0f, p.CANMA, p.CANMB, model.constn);
+  checkValue(io, std::isfinite(p.WCMAX) && p.WCMAX >= 0.0f, p.WCMAX, "MAXIMUM WATER CONTENT OF DEAD PLANT MATERIAL", "WCMAX",
+             siteRecord(io, "DEAD PLANT MATERIAL RECORD OF INPUT FILE"),
+             "CANMA AND CANMB MUST GIVE A WATER CONTENT AT 99.9 % HUMIDITY THAT IS A NUMBER OF 0 OR MORE");
   canopy.WCANDT.fill(std::min(WCAN, p.WCMAX));
   p.MPLTGRO = (p.MCANFLG == 1 || p.MCANFLG >= 3) ? 1 : 0;
   p.MZCINP = p.MCANFLG == 2 ? 1 : (p.MCANFLG >= 3 ? -1 : 0);
@@ -282,6 +286,7 @@ void inputPlants(Model& model, Streams& io) {
       const std::string record = siteRecord(io, "PLANT SIZE RECORD OF INPUT FILE");
       checkPlantHeight(io, p.PLTHGT(J), model.site.HEIGHT, "HEIGHT OF PLANT #" + std::to_string(J), "PLTHGT", record);
       checkLeafSize(io, p.DCHAR(J), J, record);
+      checkWithin(io, p.PLTLAI(J), 0.0f, 20.0f, "LEAF AREA INDEX OF PLANT #" + std::to_string(J), "PLTLAI", record, "M2/M2");
       p.DCHAR(J) /= 100.0f;
     }
   }

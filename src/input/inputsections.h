@@ -31,7 +31,7 @@ struct ProfileLimits {
   const char* UNITS;  // its unit, for messages
 };
 inline ProfileLimits profileLimits(bool moisture, int INPH2O) {
-  if (!moisture) return {-100.0f, 100.0f, "SOIL TEMPERATURE", "C"};
+  if (!moisture) return {-90.0f, 90.0f, "SOIL TEMPERATURE", "C"};
   if (INPH2O == 1) return {-1.0e7f, 1000.0f, "MATRIC POTENTIAL", "M"};
   return {0.0f, 1.0f, "WATER CONTENT", "M3/M3"};
 }

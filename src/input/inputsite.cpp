@@ -166,6 +166,7 @@ void inputSite(Model& model, Streams& io) {
   site.ZMSRF = ZMCM / 100.0f;
   site.ZHSRF = 0.2f * site.ZMSRF;
   const float ZHCM = 100.0f * site.ZHSRF;
+  checkWithin(io, PONDCM, 0.0f, 99.9f, "MAXIMUM DEPTH OF PONDING", "PONDMX", surface, "CM");
   site.PONDMX = PONDCM / 100.0f;
   site.ZERSRF = 0.0f;
   io.write(MAINOUT,

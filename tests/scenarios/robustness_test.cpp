@@ -258,7 +258,7 @@ const SiteDamage kSiteDamages[] = {
     {"b_value_0", "site.inp", 10, 11, "0", "THE B-VALUE MUST BE ABOVE 0"},
     {"bulk_density_0", "site.inp", 10, 6, "0", "THE BULK DENSITY MUST BE ABOVE 0"},
     {"air_entry_above_0", "site.inp", 10, 9, "0.5", "THE AIR-ENTRY POTENTIAL MUST BE BELOW 0"},
-    {"initial_temperature_150", "temperature.inp", 1, 7, "150", "SOIL TEMPERATURE 150 C OF SOIL NODE 5 IS NOT WITHIN -100 .. 100"},
+    {"initial_temperature_150", "temperature.inp", 1, 7, "150", "SOIL TEMPERATURE 150 C OF SOIL NODE 5 IS NOT WITHIN -90 .. 90"},
     {"initial_water_content_above_1", "moisture.inp", 1, 3, "1.5", "WATER CONTENT 1.5 M3/M3 OF SOIL NODE 1 IS NOT WITHIN 0 .. 1"},
     {"b_value_overflowing", "site.inp", 10, 11, "900", "THE INITIAL WATER STATE OF SOIL NODE 3 CANNOT BE COMPUTED"},
     {"water_boundary_negative", "site.inp", 7, 0, "-1", "THE LOWER BOUNDARY CONDITION FOR WATER (IVLCBC = -1;"},
