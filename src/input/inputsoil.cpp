@@ -128,6 +128,7 @@ void inputSoil(Model& model, Streams& io) {
         inputFault(io, {frame, " NO AVERAGE SOIL TEMPERATURE (TSAVG) WAS GIVEN FOR ITMPBC = 1",
                         " (" + record + "):", answer.message + ".", frame});
       }
+      checkWithin(io, soil.TSAVG, -60.0f, 60.0f, "AVERAGE ANNUAL SOIL TEMPERATURE", "TSAVG", "KEYBOARD ANSWER", "C");
     }
   } else {
     io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP, &sl.IWRC});
@@ -136,7 +137,11 @@ void inputSoil(Model& model, Streams& io) {
     // Only the three retention models with a defined relation are accepted.
     checkRange(io, sl.IWRC, 1, 3, "SOIL WATER RETENTION MODEL", "IWRC",
                siteRecord(io, "SOIL BOUNDARY RECORD OF INPUT FILE"));
-    if (soil.ITMPBC == 1) io.readListOrStop(SITEFILE, {&soil.TSAVG});
+    if (soil.ITMPBC == 1) {
+      io.readListOrStop(SITEFILE, {&soil.TSAVG});
+      checkWithin(io, soil.TSAVG, -60.0f, 60.0f, "AVERAGE ANNUAL SOIL TEMPERATURE", "TSAVG",
+                  siteRecord(io, "AVERAGE SOIL TEMPERATURE RECORD OF INPUT FILE"), "C");
+    }
   }
 
   // 7. Echo of the boundaries and the surface.
