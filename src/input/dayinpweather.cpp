@@ -27,7 +27,10 @@ void checkStepRecord(Streams& io, Driving& d, int h, int HOURS, int IFLAGSI) {
   checkRecordValue(io, WEATHERFILE, "RELATIVE HUMIDITY", d.HUMDAY(h), 0.0f, HUMOVER, "%");
   checkRecordValue(io, WEATHERFILE, "PRECIPITATION", d.PRECIP(h), 0.0f, precipitationLimit(HOURS, IFLAGSI),
                    si ? "MM" : "IN");
-  checkRecordValue(io, WEATHERFILE, "NEW SNOW DENSITY", d.SNODEN(h), 0.0f, 1.0f, "(RELATIVE TO WATER)");
+  // 0 stands for a density the model estimates; a measured one is at least that of the lightest
+  // new snow (10 kg/m3): a density near 0 would make the new snow's depth without bound.
+  if (d.SNODEN(h) != 0.0f)
+    checkRecordValue(io, WEATHERFILE, "NEW SNOW DENSITY", d.SNODEN(h), 0.01f, 1.0f, "(RELATIVE TO WATER)");
   checkRecordValue(io, WEATHERFILE, "SOLAR RADIATION", d.SUNHOR(h), SOLAR_OFFSET, 2000.0f, "W/M2");
   d.HUMDAY(h) = std::min(d.HUMDAY(h), HUMSAT);
 }

@@ -163,6 +163,8 @@ const BadInput kCases[] = {
      {"SOLAR RADIATION -50 W/M2 IS NOT WITHIN -20 .. 2000", "IN RECORD 13 OF FILE weather.inp"}},
     {"annual_soil_temperature_beyond_any_climate", "bare-soil-year", {{"site.inp", 8, 0, "-9999"}}, 1,
      {"THE AVERAGE ANNUAL SOIL TEMPERATURE (TSAVG = -9999;", "RECORD 8 OF site.inp"}},
+    {"hourly_new_snow_density_near_0", "bare-soil", {{"weather.inp", 13, 7, "0.001"}}, 1,
+     {"NEW SNOW DENSITY 0.001 (RELATIVE TO WATER) IS NOT WITHIN 0.01 .. 1", "IN RECORD 13 OF FILE weather.inp"}},
     {"hourly_air_temperature_beyond_records", "bare-soil", {{"weather.inp", 13, 3, "100"}}, 1,
      {"AIR TEMPERATURE 100 C IS NOT WITHIN -90 .. 60", "IN RECORD 13 OF FILE weather.inp"}},
     {"ponding_depth_negative", "bare-soil", {{"site.inp", 5, 2, "-1e30"}}, 1,
