@@ -219,8 +219,23 @@ void inputPlants(Model& model, Streams& io) {
                                    &p.RSTOM0(J), &p.RSTEXP(J), &p.PLEAF0(J), &p.RLEAF0(J), &p.RROOT0(J)});
       p.PINTRCP(J) /= 1000.0f;
     }
-    checkWithin(io, p.CANALB(J), 0.0f, 1.0f, "ALBEDO OF PLANT #" + std::to_string(J), "CANALB",
-                siteRecord(io, "PLANT RECORD OF INPUT FILE"));
+    const std::string record = siteRecord(io, "PLANT RECORD OF INPUT FILE");
+    const std::string plant = " OF PLANT #" + std::to_string(J);
+    checkWithin(io, p.CANALB(J), 0.0f, 1.0f, "ALBEDO" + plant, "CANALB", record);
+    // The interception store, the leaf-angle parameter and the resistances to water flow of a
+    // transpiring plant are magnitudes: a negative one stores water that was never there.
+    checkWithin(io, 1000.0f * p.PINTRCP(J), 0.0f, 100.0f, "PRECIPITATION INTERCEPTED PER LEAF AREA" + plant, "PINTRCP",
+                record, "MM");
+    checkValue(io, p.XANGLE(J) >= 0.0f && p.XANGLE(J) <= 1000.0f, p.XANGLE(J), "LEAF ANGLE PARAMETER" + plant, "XANGLE",
+               record, "XANGLE MUST BE FROM 0 (VERTICAL) TO 1000 (HORIZONTAL)");
+    if (p.ITYPE(J) != 0) {
+      checkValue(io, p.RSTOM0(J) >= 0.0f, p.RSTOM0(J), "MINIMUM STOMATAL RESISTANCE" + plant, "RSTOM0", record,
+                 "RSTOM0 MUST NOT BE BELOW 0");
+      checkValue(io, p.RLEAF0(J) >= 0.0f, p.RLEAF0(J), "LEAF RESISTANCE" + plant, "RLEAF0", record,
+                 "RLEAF0 MUST NOT BE BELOW 0");
+      checkValue(io, p.RROOT0(J) >= 0.0f, p.RROOT0(J), "ROOT RESISTANCE" + plant, "RROOT0", record,
+                 "RROOT0 MUST NOT BE BELOW 0");
+    }
   }
 
   // 14. Canopy echo.
