@@ -85,14 +85,15 @@ void timeWeighting(Model& m) {
 }
 
 // The jump test: a correction this large divides the sub-step at once, and so does one that is
-// not a finite number (at the finest division the solver then stops the run).
+// not a finite number (at the finest division the solver then stops the run). At the finest
+// division a large finite correction is applied like any other.
 bool jumps(Model& m, float correction, float limit, int& flag) {
   StepControl& sc = m.step;
   const bool finite = std::isfinite(correction);
   if (!finite) sc.NONFIN = true;
   if (!finite || (sc.NDT < sc.MAXNDT && std::fabs(correction) > limit)) {
     flag = 1;
-    sc.ITER = 11;
+    sc.DIVIDE = true;
     return true;
   }
   return false;
@@ -358,6 +359,7 @@ RowLayout rowLayout(int NC, int NSP, int NR, int NS) {
 
 void beginIteration(Model& m) {
   m.step.NONFIN = false;
+  m.step.DIVIDE = false;
   m.step.IEFLAG = 0;
   m.step.IWFLAG = 0;
   timeWeighting(m);

@@ -18,9 +18,9 @@ struct RowLayout {
 RowLayout rowLayout(int NC, int NSP, int NR, int NS);
 
 // Expects the step set up and the begin-of-sub-step values in place; step.ITER is the count of
-// this iteration. Sets step.IEFLAG and step.IWFLAG; sets step.ITER = 11 when a correction is so
-// large (or not a finite number) that the sub-step must be divided at once, and step.NONFIN
-// when a correction was not a finite number.
+// this iteration, left as it is. Sets step.IEFLAG and step.IWFLAG; sets step.DIVIDE when a
+// correction is so large (or not a finite number) that the sub-step must be divided at once,
+// and step.NONFIN when a correction was not a finite number.
 void newtonIteration(Model& model, Streams& io);
 
 // The parts of an iteration, for callers that start the top rows themselves: beginIteration

@@ -82,10 +82,11 @@ void SUBSTEPS(Model& m, Streams& io, SubStepOperations& ops) {
       sc.ITER += 1;
       m.runStats.iterations += 1;
       ops.iterate(m);
-      // 4. Convergence decision.
+      // 4. Convergence decision. A jump (DIVIDE) or a correction that is not a finite number
+      // ends the tries at once: the sub-step is divided, or at the finest division given up.
       if (sc.IEFLAG != 0 || sc.IWFLAG != 0) {
         const int limit = sc.NDT < sc.MAXNDT ? MAXITR : MAXFIN;
-        if (!sc.NONFIN && sc.ITER <= limit) continue;
+        if (!sc.DIVIDE && !sc.NONFIN && sc.ITER <= limit) continue;
         if (sc.NDT < sc.MAXNDT) {
           divide(m);
           divided = true;

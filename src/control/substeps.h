@@ -12,7 +12,7 @@ namespace talm {
 class SubStepOperations {
  public:
   virtual ~SubStepOperations() = default;
-  virtual void iterate(Model& model) = 0;  // one Newton iteration: sets IEFLAG, IWFLAG (ITER = 11 to divide)
+  virtual void iterate(Model& model) = 0;  // one Newton iteration: sets IEFLAG, IWFLAG, DIVIDE, NONFIN
   virtual void solute(Model& model) = 0;   // solute transport over the sub-step (NSALT > 0)
   virtual void sum(Model& model) = 0;      // add the accepted sub-step to the step totals
 };

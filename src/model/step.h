@@ -21,6 +21,7 @@ struct StepControl {
   int IEFLAG = 0;       // energy unknowns not converged in the last iteration (-)
   int IWFLAG = 0;       // water unknowns not converged in the last iteration (-)
   bool NONFIN = false;  // the last iteration met a correction that is not a finite number (-)
+  bool DIVIDE = false;  // the last iteration met a correction so large that the sub-step is divided now (-)
   int MINSTP = 0;       // * smallest NDT since the last progress line (-)
   int MAXSTP = 0;       // * largest NDT since the last progress line (-)
   int NPRINT = 0;       // * steps since the last progress line (-)

@@ -105,6 +105,4 @@ void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL) {
   }
 }
 
-void MATVLC(int I, float& MAT, float VLC, const SLPARM& SL) { MATVL1(I, MAT, VLC, SL); }
-
 }  // namespace talm

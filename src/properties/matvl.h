@@ -22,7 +22,4 @@ void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL);
 // zero above air entry.
 void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL);
 
-// The common retention form, as MATVL1: matric potential MAT (m) at VLC (m3/m3).
-void MATVLC(int I, float& MAT, float VLC, const SLPARM& SL);
-
 }  // namespace talm

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "control/newtoniteration.h"
 #include "control/soilboundary.h"
@@ -50,7 +51,7 @@ class Column : public SubStepOperations {
     StepControl& sc = m.step;
     sc.W = {m.site.WDT, 1.0f - m.site.WDT, m.clock.DTIME};
     sc.NTIMES = sc.NDT = 1;
-    sc.MAXNDT = sc.MAXDBL = 80;
+    sc.MAXNDT = sc.MAXDBL = maxNDT;
     lowerBoundaryTemperature(m, io, TBOTTOM);
     lowerBoundaryWater(m, io, 0.0f);
     UPDATE(m, stepBegin(m));
@@ -69,7 +70,10 @@ class Column : public SubStepOperations {
       y.B1(1) = -TOPCON * W.WDT;
       y.D1(1) = TOPCON * (topTemperature - (W.WDT * m.soil.TSDT(1) + W.WT * m.soil.TS(1)));
     }
+    const int ITER = m.step.ITER;
+    const float T1 = m.soil.TSDT(1);
     solveColumn(m, io);
+    tries.push_back({m.step.NDT, ITER, m.step.ITER, m.step.DIVIDE, m.soil.TSDT(1) - T1});
   }
   void solute(Model&) override {}
   void sum(Model& m) override {
@@ -124,6 +128,15 @@ class Column : public SubStepOperations {
   Streams io{keyboard, screen};
   std::unique_ptr<Model> model = std::make_unique<Model>();
   float topTemperature = std::numeric_limits<float>::quiet_NaN();
+  int maxNDT = 80;  // finest division of a step (-)
+  // Every iteration: the division, the iteration count before and after it, whether it asked
+  // for the division at once, and the change of the surface node's temperature (C).
+  struct Try {
+    int NDT, ITER, ITERAFTER;
+    bool DIVIDE;
+    float DT1;
+  };
+  std::vector<Try> tries;
   double bottomHeat = 0.0;  // J/m2
   double drained = 0.0;     // m
   int hours = 0;
@@ -235,6 +248,38 @@ TEST(ClosedColumn, WaterIsConservedThroughFreezingAndThawing) {
   EXPECT_GT(maxIce, 0.1f);
   for (int I = 1; I <= 20; ++I) EXPECT_EQ(s.VICDT(I), 0.0f) << I;
   EXPECT_NEAR(c.water() + c.drained, w0, 1.0e-4);
+}
+
+// A correction of the surface temperature beyond the jump limit divides the sub-step at the
+// iteration it happens, leaving the iteration count as it is; at the finest division, where the
+// sub-step cannot be divided, the same correction is applied and iterated on.
+TEST(ClosedColumn, TemperatureJumpDividesAtOnceUnlessAtTheFinestDivision) {
+  for (const int maxNDT : {80, 1}) {
+    Column c(11, 0.05f, loam(11, 1.0e-7f, -0.5f, 5.0f));
+    uniform(c, 15.0f, 0.2f);
+    Soil& s = c.model->soil;
+    s.ITMPBC = 2;
+    s.IVLCBC = 1;
+    c.start();
+    c.topTemperature = 75.0f;
+    c.maxNDT = maxNDT;
+    c.step(0.0f);
+    ASSERT_GE(c.tries.size(), 2u);
+    for (const Column::Try& t : c.tries) EXPECT_EQ(t.ITERAFTER, t.ITER) << "the count is not the signal";
+    const Column::Try& first = c.tries.front();
+    EXPECT_EQ(first.NDT, 1);
+    EXPECT_EQ(first.ITER, 1);
+    if (maxNDT > 1) {
+      EXPECT_TRUE(first.DIVIDE);
+      EXPECT_EQ(c.tries[1].NDT, 2);  // the next try is the first half, from its first iteration
+      EXPECT_EQ(c.tries[1].ITER, 1);
+    } else {
+      EXPECT_FALSE(first.DIVIDE);
+      EXPECT_GT(first.DT1, 25.0f);  // the whole correction was applied
+      EXPECT_EQ(c.tries[1].NDT, 1);
+      EXPECT_EQ(c.tries[1].ITER, 2);
+    }
+  }
 }
 
 // Two-phase Neumann solution: the frozen zone reaches X = 2 lambda sqrt(ALPHAF t), with lambda

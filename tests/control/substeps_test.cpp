@@ -161,6 +161,41 @@ TEST_F(Substeps, DivergedIterateStopsTheRunInsteadOfReachingTheOutputs) {
   EXPECT_NE(screen.str().find("not a finite number"), std::string::npos);
 }
 
+// A jump asks for the division at the iteration it happens, however few iterations came before;
+// the count that other parts of the iteration read goes on from 1 in the first half.
+TEST_F(Substeps, JumpDividesAtOnceWhateverTheIterationCount) {
+  for (const int at : {1, 2, 5}) {
+    model = std::make_unique<Model>();
+    model->soil.NS = 2;
+    setUpStep(1);
+    std::vector<int> counts;  // ITER of every iteration
+    Script s([&](const StepControl& sc) {
+      counts.push_back(sc.ITER);
+      model->step.DIVIDE = sc.NDT == 1 && sc.ITER == at;
+      return sc.NDT == 1;
+    });
+    SUBSTEPS(*model, io, s);
+    EXPECT_EQ(s.accepted, (std::vector<Accepted>{{2, 1}, {2, 2}})) << at;
+    std::vector<int> expected;
+    for (int k = 1; k <= at; ++k) expected.push_back(k);
+    expected.insert(expected.end(), {1, 1});
+    EXPECT_EQ(counts, expected) << at;
+  }
+}
+
+// At the finest division a sub-step cannot be divided: a jump there ends its tries at once.
+TEST_F(Substeps, JumpAtTheFinestDivisionGivesUpTheSubStep) {
+  model->step.MAXNDT = model->step.MAXDBL = 1;
+  Script s([this](const StepControl& sc) {
+    model->step.DIVIDE = sc.ITER == 2;
+    return true;
+  });
+  SUBSTEPS(*model, io, s);
+  EXPECT_EQ(s.accepted, (std::vector<Accepted>{{1, 1}}));
+  EXPECT_EQ(s.iterations, 2);
+  EXPECT_EQ(model->runStats.givenUp, 1);
+}
+
 TEST_F(Substeps, SolutesAreAcceptedAfterAOneIterationSolution) {
   model->slparm.NSALT = 1;
   // The balances need two iterations until the solutes have been moved once.
