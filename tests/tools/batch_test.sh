@@ -1,6 +1,7 @@
 # talm-batch runs several run directories at once, each in its own directory with its own
 # screen file, and reports every exit status; a broken run makes the batch fail, a run that
-# completed with convergence problems is reported as such and gives the batch status 3.
+# completed with convergence problems is reported as such and gives the batch status 3. Earlier
+# outputs are replaced only with --overwrite; summary.csv holds each run's status and totals.
 source "$(dirname "$0")/common.sh" "$@"
 
 cp -r "$SRC/examples/bare-soil" "$SCRATCH/one"
@@ -35,6 +36,39 @@ grep -q "Completed with convergence problems" "$SCRATCH/hard/talm.screen" || fai
 grep -q "RESIDUE LAYERS" "$SCRATCH/three/main.out" || fail "three/main.out is not the residue run's"
 if grep -q "RESIDUE LAYERS" "$SCRATCH/one/main.out"; then fail "one/main.out holds residue output"; fi
 [[ ! -e "$SCRATCH/main.out" && ! -e "$SCRATCH/talm.screen" ]] || fail "files written outside the run directories"
+
+# summary.csv, in the current directory: a row per run in the order given.
+[[ -f summary.csv ]] || fail "no summary.csv"
+header="run,status,substeps_given_up,precipitation_mm,et_mm,transpiration_mm,deep_percolation_mm,runoff_mm,storage_change_mm,largest_daily_balance_error_mm"
+[[ "$(head -1 summary.csv)" == "$header" ]] || fail "summary.csv header: $(head -1 summary.csv)"
+[[ "$(tail -n +2 summary.csv | cut -d, -f1,2 | tr '\n' ' ')" == "one,0 two words,0 three,0 broken,1 hard,3 " ]] ||
+  fail "summary.csv runs and statuses: $(cat summary.csv)"
+row() { grep "^$1," summary.csv; }
+# The residue run writes its water balance: its precipitation is the weather file's, and its
+# totals close the balance (precipitation = ET + deep percolation + runoff + storage change)
+# within the rounding of 31 daily records.
+IFS=, read -r _ _ given p et tr perc ro ds err <<<"$(row three)"
+want_p="$(awk '{s += $7} END {printf "%.2f", s}' "$SCRATCH/three/weather.inp")"
+awk -v p="$p" -v w="$want_p" 'BEGIN {exit !(p != "" && (p - w)^2 < 0.05^2)}' || fail "precipitation $p, the weather file has $want_p"
+awk -v p="$p" -v et="$et" -v perc="$perc" -v ro="$ro" -v ds="$ds" 'BEGIN {r = p - et - perc - ro - ds; exit !(et > 1 && perc > 1 && (r * r) < 0.3^2)}' ||
+  fail "the residue run's totals do not close: $(row three)"
+[[ "$tr" == "0.00" && "$given" == "0" ]] || fail "transpiration or sub-steps of the residue run: $(row three)"
+want_err="$(sed -n 's/^ *Water balance error *: *\([^ ]*\) mm.*/\1/p' "$SCRATCH/three/main.out")"
+[[ -n "$err" && "$err" == "$want_err" ]] || fail "balance error $err, the run summary has $want_err"
+# The bare soil run does not switch the water balance file on: no totals, but its run summary.
+[[ "$(row one)" =~ ^one,0,0,,,,,,,-?[0-9]+\.[0-9][0-9]$ ]] || fail "the bare soil row: $(row one)"
+[[ "$(row broken)" == "broken,1,,,,,,,," ]] || fail "a stopped run has values: $(row broken)"
+IFS=, read -r _ _ given _ <<<"$(row hard)"
+((given > 0)) || fail "the hard run gave up no sub-steps: $(row hard)"
+
+# Outputs of an earlier run stay unless --overwrite is given.
+echo "an earlier main.out" >"$SCRATCH/one/main.out"
+if "$TOOLS/talm-batch" --talm "$TALM" --summary again.csv one >again.log 2>&1; then fail "existing outputs replaced without --overwrite"; fi
+[[ "$(cat "$SCRATCH/one/main.out")" == "an earlier main.out" ]] || fail "main.out changed without --overwrite"
+grep -q "^one,1," again.csv || fail "the refused run is not in again.csv: $(cat again.csv)"
+"$TOOLS/talm-batch" --talm "$TALM" --overwrite --summary again.csv one >again.log 2>&1 || fail "--overwrite failed: $(cat again.log)"
+grep -q "Run summary" "$SCRATCH/one/main.out" || fail "--overwrite did not replace main.out"
+grep -q "^one,0,0," again.csv || fail "again.csv after --overwrite: $(cat again.csv)"
 
 # All good: exit status 0. The same directory twice is refused.
 cp -r "$SRC/examples/bare-soil" "$SCRATCH/four"
