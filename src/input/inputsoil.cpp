@@ -47,7 +47,7 @@ void checkRetention(Streams& io, const SLPARM& sl, int I, float SATCON) {
   std::string fault;
   if (!(sl.RHOB(I) > 0.0f)) fault = "THE BULK DENSITY MUST BE ABOVE 0";
   else if (!(SATCON >= 0.0f && SATCON <= 10000.0f)) fault = "THE SATURATED CONDUCTIVITY MUST BE FROM 0 TO 10000 CM/H (COARSE GRAVEL)";
-  else if (!(thetaS > 0.0f && thetaS <= 1.0f)) fault = "THE SATURATED WATER CONTENT (LIMITED TO THE POROSITY) MUST BE ABOVE 0 AND AT MOST 1";
+  else if (!(thetaS >= 0.01f && thetaS <= 1.0f)) fault = "THE SATURATED WATER CONTENT (LIMITED TO THE POROSITY) MUST BE FROM 0.01 TO 1";
   else if (sl.IWRC != 3 && !(psiE < 0.0f)) fault = "THE AIR-ENTRY POTENTIAL MUST BE BELOW 0";
   else if (sl.IWRC == 3 && !(psiE <= 0.0f)) fault = "THE AIR-ENTRY POTENTIAL MUST NOT BE ABOVE 0";
   else if (sl.IWRC == 1 && !(shape > 0.0f)) fault = "THE B-VALUE MUST BE ABOVE 0";

@@ -169,6 +169,8 @@ const BadInput kCases[] = {
      {"THE LEAF RESISTANCE OF PLANT #1 (RLEAF0 = -1;", "RECORD 7 OF site.inp"}},
     {"interception_negative", "crop", {{"site.inp", 7, 1, "-9999"}}, 1,
      {"THE PRECIPITATION INTERCEPTED PER LEAF AREA OF PLANT #1 (PINTRCP = -9999;", "RECORD 7 OF site.inp"}},
+    {"saturated_water_content_near_0", "bare-soil", {{"site.inp", 9, 10, "1e-45"}}, 1,
+     {"THE SATURATED WATER CONTENT (LIMITED TO THE POROSITY) MUST BE FROM 0.01 TO 1"}},
     {"hourly_air_temperature_beyond_records", "bare-soil", {{"weather.inp", 13, 3, "100"}}, 1,
      {"AIR TEMPERATURE 100 C IS NOT WITHIN -90 .. 60", "IN RECORD 13 OF FILE weather.inp"}},
     {"ponding_depth_negative", "bare-soil", {{"site.inp", 5, 2, "-1e30"}}, 1,
