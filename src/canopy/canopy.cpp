@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/nodethickness.h"
 #include "properties/canhum.h"
 #include "properties/vslope.h"
 #include "textio/runstop.h"
@@ -221,7 +222,7 @@ void CANLAYZC(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX, cons
       if (NC == 1) {
         DZ = PLTZMAX;
       } else {
-        DZ = (can.ZC(NC) - can.ZC(NC - 1)) / 2.0f + can.ZC(NC + 1) - can.ZC(NC);
+        DZ = nodeThickness(can.ZC, NC, NC);
         if (DZ > LYRTOP) {
           DZ = LYRTOP;
           const float ZLOW = S.ZMID(NC + NMISS);  // lower boundary of this given layer
@@ -233,10 +234,8 @@ void CANLAYZC(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX, cons
         }
       }
       can.ZC(NC + 1) = PLTZMAX;
-    } else if (I == 1) {
-      DZ = (can.ZC(2) - can.ZC(1)) / 2.0f;
     } else {
-      DZ = (can.ZC(I + 1) - can.ZC(I - 1)) / 2.0f;
+      DZ = innerNodeThickness(can.ZC, I);
     }
     // 5.3 - 5.4 The layer's extent and the shares of every species.
     const float LYRBTM = LYRTOP - DZ > 0.0f ? LYRTOP - DZ : 0.0f;
@@ -317,13 +316,7 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
       S.MZC = M;
       for (int I = 1; I <= M; ++I) {
         S.ZZC(I) = can.ZC(I);
-        if (I == 1) {
-          S.DZCAN(I) = M > 1 ? (can.ZC(2) - can.ZC(1)) / 2.0f : can.ZC(2) - can.ZC(1);
-        } else if (I == M) {
-          S.DZCAN(I) = (can.ZC(M) - can.ZC(M - 1)) / 2.0f + can.ZC(M + 1) - can.ZC(M);
-        } else {
-          S.DZCAN(I) = (can.ZC(I + 1) - can.ZC(I - 1)) / 2.0f;
-        }
+        S.DZCAN(I) = nodeThickness(can.ZC, I, M);
         if (MZCINP > 0) {
           for (int J = 1; J <= NPLANT; ++J) {
             S.CCANLAI(J, I) = CS.CANLAI(J, I);

@@ -8,13 +8,6 @@
 
 namespace talm {
 
-float canopyNodeThickness(const Array1<float, MXCAN + 1>& ZC, int J, int NC) {
-  if (NC == 1) return ZC(2) - ZC(1);
-  if (J == 1) return (ZC(2) - ZC(1)) / 2.0f;
-  if (J == NC) return (ZC(NC) - ZC(NC - 1)) / 2.0f + ZC(NC + 1) - ZC(NC);
-  return (ZC(J + 1) - ZC(J - 1)) / 2.0f;
-}
-
 void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
            CantkSaved& TK, EbcanSaved& SV, Systems& SYS) {
   const int NC = CAN.NC;

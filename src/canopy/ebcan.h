@@ -5,6 +5,7 @@
 
 #include "canopy/cantk.h"
 #include "canopy/leaft.h"
+#include "model/nodethickness.h"
 
 namespace talm {
 
@@ -33,9 +34,5 @@ struct EbcanSaved {
 // Sets SV. On return N = N + NC, the row of the surface beneath.
 void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,
            CantkSaved& TK, EbcanSaved& SV, Systems& SYS);
-
-// Thickness of canopy node J of NC (m): half the distance between its neighbours, the lowest
-// node reaching down to the surface beneath.
-float canopyNodeThickness(const Array1<float, MXCAN + 1>& ZC, int J, int NC);
 
 }  // namespace talm

@@ -35,11 +35,6 @@ constexpr int RELAXED_FROM = 20;      // at the finest division every correction
 constexpr float CANOPY_ENERGY_TOLERANCE = 0.1f;  // canopy air temperature correction (C)
 constexpr float CANOPY_WATER_TOLERANCE = 0.01f;  // relative canopy vapour density correction (-)
 
-// Relative humidity of air over water of total potential PSI (m) at T (C).
-float humidity(float PSI, float T, const CONSTN& cn) {
-  return std::exp(cn.G * WMOLAR / cn.UGAS / (T + TKELVIN) * PSI);
-}
-
 // Vapour density in equilibrium with the water of soil node 1, at the begin and end state.
 void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
   const Soil& s = m.soil;
@@ -57,17 +52,8 @@ void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
   float SATVDT = 0.0f;
   VSLOPE(slope, SATV, s.TS(1), cn);
   VSLOPE(slope, SATVDT, s.TSDT(1), cn);
-  VAP = SATV * humidity(TOTPOT, s.TS(1), cn);
-  VAPDT = SATVDT * humidity(TOTPDT, s.TSDT(1), cn);
-}
-
-// Vapour density over ice at T (C): saturated over water, lowered by the ice-water ratio.
-float iceVapour(float T, const CONSTN& cn) {
-  float slope = 0.0f;
-  float SATV = 0.0f;
-  VSLOPE(slope, SATV, T, cn);
-  const float TMP = T + TKELVIN;
-  return SATV * std::exp(WMOLAR * cn.LF * T / (cn.UGAS * TMP * TMP));
+  VAP = SATV * kelvinHumidity(TOTPOT, s.TS(1) + TKELVIN, cn);
+  VAPDT = SATVDT * kelvinHumidity(TOTPDT, s.TSDT(1) + TKELVIN, cn);
 }
 
 // 1. Fully implicit for the rest of the step once a soil node is saturated or nearly dry.

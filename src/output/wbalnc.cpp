@@ -2,29 +2,13 @@
 // that entered and left it, and writes them as totals in mm with the residual of the balance.
 #include "output/wbalnc.h"
 
+#include "model/nodethickness.h"
 #include "output/outputunits.h"
 #include "output/snowwater.h"
 
 namespace talm {
 
 namespace {
-
-// Thickness of canopy layer I (m): half-way to the neighbouring nodes, the lowest layer down
-// to the ground.
-float canopyThickness(const Array1<float, MXCAN + 1>& ZC, int I, int NC) {
-  if (NC == 1) return ZC(2) - ZC(1);
-  if (I == 1) return (ZC(2) - ZC(1)) / 2.0f;
-  if (I == NC) return (ZC(NC) - ZC(NC - 1)) / 2.0f + ZC(NC + 1) - ZC(NC);
-  return (ZC(I + 1) - ZC(I - 1)) / 2.0f;
-}
-
-// Thickness of residue node I (m), the lowest down to the soil.
-float residueThickness(const Array1<float, MXRES + 1>& ZR, int I, int NR) {
-  if (NR == 1) return ZR(2);
-  if (I == 1) return (ZR(2) - ZR(1)) / 2.0f;
-  if (I == NR) return (ZR(NR) - ZR(NR - 1)) / 2.0f + ZR(NR + 1) - ZR(NR);
-  return (ZR(I + 1) - ZR(I - 1)) / 2.0f;
-}
 
 void writeHeader(Streams& io) {
   io.write(WBLOUT,
@@ -54,7 +38,7 @@ void addStepWater(const Model& m, const BeginState& B, BalanceSaved& W, int HOUR
         W.DCAN += (c.WCANDT(I) - B.WCAN(I)) * m.canopyStructure.DRYCAN(J, I) * 1000.0f / RHOL;
       }
     }
-    W.DCAN += (c.VAPCDT(I) - B.VAPC(I)) * canopyThickness(c.ZC, I, c.NC) * 1000.0f / RHOL;
+    W.DCAN += (c.VAPCDT(I) - B.VAPC(I)) * nodeThickness(c.ZC, I, c.NC) * 1000.0f / RHOL;
   }
   // 2. Snow water equivalent.
   W.SWEDT = snowWaterEquivalent(m.snow, RHOL);
@@ -63,11 +47,11 @@ void addStepWater(const Model& m, const BeginState& B, BalanceSaved& W, int HOUR
   // 3. Residue: vapour and the water held by the residue.
   for (int I = 1; I <= r.NR; ++I) {
     W.DRES += ((r.VAPRDT(I) - B.VAPR(I)) + (r.GMCDT(I) - B.GMC(I)) * r.RHOR(I)) *
-              residueThickness(r.ZR, I, r.NR) * 1000.0f / RHOL;
+              nodeThickness(r.ZR, I, r.NR) * 1000.0f / RHOL;
   }
   // 4. Soil above the boundary node.
   for (int I = 1; I <= NS - 1; ++I) {
-    const float DZ = I == 1 ? (s.ZS(2) - s.ZS(1)) / 2.0f : (s.ZS(I + 1) - s.ZS(I - 1)) / 2.0f;
+    const float DZ = soilNodeThickness(I, s.ZS);
     W.DSOIL += ((s.VICDT(I) - B.VIC(I)) * CN.RHOI / RHOL + s.VLCDT(I) - B.VLC(I)) * DZ * 1000.0f;
   }
   // 5. Water held on the leaves of living plants.

@@ -2,6 +2,7 @@
 // rain its mass intercepts, keeps it up to its largest water content and exchanges heat with it.
 #include "precipitation/rainrs.h"
 
+#include "model/nodethickness.h"
 #include "radiation/transr.h"
 #include "residue/resht.h"
 
@@ -19,13 +20,7 @@ void RAINRS(Residue& res, float TRAIN, float& RAIN, float DIRRES, float SLOPE,
   // 2. Node by node from the top.
   for (int I = 1; I <= NR; ++I) {
     // 2.1 Thickness the node stands for.
-    float DZ;
-    if (I == 1)
-      DZ = NR != 1 ? (ZR(2) - ZR(1)) / 2.0f : ZR(2) - ZR(1);
-    else if (I == NR)
-      DZ = (ZR(NR) - ZR(NR - 1)) / 2.0f + ZR(NR + 1) - ZR(NR);
-    else
-      DZ = (ZR(I + 1) - ZR(I - 1)) / 2.0f;
+    const float DZ = nodeThickness(ZR, I, NR);
     // 2.2 Caught water.
     float RINTER = (1.0f - TDIREC(I)) * RAIN;
     res.GMCDT(I) += RINTER * CN.RHOL / (DZ * res.RHOR(I));

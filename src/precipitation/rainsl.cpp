@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/nodethickness.h"
 #include "properties/matvl.h"
 #include "properties/soilhk.h"
 #include "properties/soilht.h"
@@ -185,7 +186,7 @@ void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
   SOILHT(NS, CS, VLCDT, VICDT, TSDT, MATDT, soil.CONCDT, SL, CN);
   Array1<float, MXSALT> SLOSS;  // solute carried into the node by the water (mol/m2)
   SLOSS.fill(0.0f);
-  float DZ = (ZS(2) - ZS(1)) / 2.0f;
+  float DZ = soilNodeThickness(1, ZS);
 
   // D. Distribution from the top node down.
   I = 1;
@@ -256,7 +257,7 @@ void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
     INFIL -= INFMAX;
     TOTFLO(I - 1) += INFIL;
     if (I >= NS) break;
-    DZ = (ZS(I + 1) - ZS(I - 1)) / 2.0f;
+    DZ = soilNodeThickness(I, ZS);
     TRAIN = TSDT(I - 1);
   }
 }

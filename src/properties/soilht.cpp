@@ -29,7 +29,7 @@ void SOILHT(int NS, Array1<float, MXSOIL>& CS, const Array1<float, MXSOIL>& VLC,
       for (int J = 1; J <= SL.NSALT; ++J) TLCONC += CONC(J, I);
       const float TMP = TS(I) + TKELVIN;
       const float TOTPOT = MAT(I) - TLCONC * CN.UGAS * TMP / CN.G;
-      const float HUMID = std::exp(CN.G * WMOLAR / CN.UGAS / TMP * TOTPOT);
+      const float HUMID = kelvinHumidity(TOTPOT, TMP, CN);
       float S = 0.0f;
       float SATV = 0.0f;
       VSLOPE(S, SATV, TS(I), CN);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "model/constants.h"
@@ -45,6 +46,27 @@ inline void VSLOPE(float& S, float& SATV, float T, const CONSTN& CN) {
     for (std::size_t k = 1; k < DPOLY.size(); ++k) DEDT = DEDT * T + DPOLY[k];
     S = 100.0f * DEDT / RV - SATV / TMP;
   }
+}
+
+// Kelvin relation: relative humidity (-) of air in equilibrium with water of total potential
+// PSI (m) at the temperature TMP (K).
+inline float kelvinHumidity(float PSI, float TMP, const CONSTN& CN) {
+  return std::exp(CN.G * WMOLAR / CN.UGAS / TMP * PSI);
+}
+
+// Ratio (-) of the saturated vapour density over ice to that over water at T (C), from the
+// latent heat of fusion.
+inline float iceWaterRatio(float T, const CONSTN& CN) {
+  const float TMP = T + TKELVIN;
+  return std::exp(WMOLAR * CN.LF * T / (CN.UGAS * TMP * TMP));
+}
+
+// Saturated vapour density over ice at T (C) (kg/m3).
+inline float iceVapour(float T, const CONSTN& CN) {
+  float slope = 0.0f;
+  float SATV = 0.0f;
+  VSLOPE(slope, SATV, T, CN);
+  return SATV * iceWaterRatio(T, CN);
 }
 
 }  // namespace talm

@@ -49,7 +49,7 @@ void RESIDUE(Residue& RES, ResidueOptics& OPT, int INITAL, float TMPDAY, float H
     const float TOTPOT = SOIL.MATDT(1) - TMP * TLCONC * CN.UGAS / CN.G;
     float S = 0.0f, SATV = 0.0f;
     VSLOPE(S, SATV, SOIL.TSDT(1), CN);
-    VAP = std::max(SATV * std::exp(CN.G * WMOLAR / CN.UGAS / TMP * TOTPOT), 0.01f * SATV);
+    VAP = std::max(SATV * kelvinHumidity(TOTPOT, TMP, CN), 0.01f * SATV);
     RES.ZR(1) = 0.0f;
     RES.TRDT(1) = SOIL.TSDT(1);
     RES.VAPRDT(1) = VAP;

@@ -24,8 +24,7 @@ void QVSNOW(int NSP, Array1<float, MXSNOW + 1>& QVSP, Array1<float, MXSNOW + 1>&
     SV.VAPSNO(I) = snowVapourDiffusivity(TSP(I), SP, CN);
     float SATV = 0.0f;
     VSLOPE(SLOPE(I), SATV, TSP(I), CN);
-    const float TMP = TSP(I) + TKELVIN;
-    const float HUMID = std::exp(WMOLAR * CN.LF * TSP(I) / (CN.UGAS * TMP * TMP));
+    const float HUMID = iceWaterRatio(TSP(I), CN);
     SV.VAPICE(I) = HUMID * SATV;
     SLOPE(I) = HUMID * SLOPE(I);
   }

@@ -43,7 +43,7 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
     float TLCONC = 0.0f;
     for (int K = 1; K <= SL.NSALT; ++K) TLCONC += CONC(K, I);
     const float TOTPOT = MAT(I) - TMP * TLCONC * CN.UGAS / CN.G;
-    SV.HUMID(I) = std::exp(GMR / TMP * TOTPOT);
+    SV.HUMID(I) = kelvinHumidity(TOTPOT, TMP, CN);
     SV.DVT(I) = DV * EN * SV.HUMID(I) * S;
     SV.DVP(I) = DV * SATVAP;
   }
