@@ -50,8 +50,8 @@ void checkRetention(Streams& io, const SLPARM& sl, int I, float SATCON) {
   else if (!(thetaS >= 0.01f && thetaS <= 1.0f)) fault = "THE SATURATED WATER CONTENT (LIMITED TO THE POROSITY) MUST BE FROM 0.01 TO 1";
   else if (sl.IWRC != 3 && !(psiE < 0.0f)) fault = "THE AIR-ENTRY POTENTIAL MUST BE BELOW 0";
   else if (sl.IWRC == 3 && !(psiE <= 0.0f)) fault = "THE AIR-ENTRY POTENTIAL MUST NOT BE ABOVE 0";
-  else if (sl.IWRC == 1 && !(shape > 0.0f)) fault = "THE B-VALUE MUST BE ABOVE 0";
-  else if (sl.IWRC == 2 && !(shape > 0.0f)) fault = "THE PORE-SIZE INDEX LAMBDA MUST BE ABOVE 0";
+  else if (sl.IWRC == 1 && !(shape >= 1.0f)) fault = "THE B-VALUE MUST BE AT LEAST 1";
+  else if (sl.IWRC == 2 && !(shape >= 0.02f)) fault = "THE PORE-SIZE INDEX LAMBDA MUST BE AT LEAST 0.02";
   else if (sl.IWRC == 3 && !(shape > 1.0f)) fault = "THE SHAPE EXPONENT N MUST BE ABOVE 1";
   else if (sl.IWRC != 1 && !(thetaR >= 0.0f && thetaR < thetaS)) fault = "THE RESIDUAL WATER CONTENT MUST BE AT LEAST 0 AND BELOW SATURATION";
   else if (sl.IWRC == 3 && !(alpha > 0.0f)) fault = "THE SCALE PARAMETER ALPHA MUST BE ABOVE 0";

@@ -171,6 +171,7 @@ const BadInput kCases[] = {
      {"THE PRECIPITATION INTERCEPTED PER LEAF AREA OF PLANT #1 (PINTRCP = -9999;", "RECORD 7 OF site.inp"}},
     {"saturated_water_content_near_0", "bare-soil", {{"site.inp", 9, 10, "1e-45"}}, 1,
      {"THE SATURATED WATER CONTENT (LIMITED TO THE POROSITY) MUST BE FROM 0.01 TO 1"}},
+    {"b_value_near_0", "bare-soil", {{"site.inp", 9, 11, "5e-15"}}, 1, {"THE B-VALUE MUST BE AT LEAST 1"}},
     {"hourly_air_temperature_beyond_records", "bare-soil", {{"weather.inp", 13, 3, "100"}}, 1,
      {"AIR TEMPERATURE 100 C IS NOT WITHIN -90 .. 60", "IN RECORD 13 OF FILE weather.inp"}},
     {"ponding_depth_negative", "bare-soil", {{"site.inp", 5, 2, "-1e30"}}, 1,

@@ -255,7 +255,7 @@ struct SiteDamage {
 const SiteDamage kSiteDamages[] = {
     {"start_day_0", "site.inp", 2, 0, "0", "THE BEGINNING DAY OF THE SIMULATION (JSTART = 0;"},
     {"year_beyond_the_calendar", "site.inp", 2, 2, "100000", "THE BEGINNING YEAR OF THE SIMULATION (YRSTAR = 100000;"},
-    {"b_value_0", "site.inp", 10, 11, "0", "THE B-VALUE MUST BE ABOVE 0"},
+    {"b_value_0", "site.inp", 10, 11, "0", "THE B-VALUE MUST BE AT LEAST 1"},
     {"bulk_density_0", "site.inp", 10, 6, "0", "THE BULK DENSITY MUST BE ABOVE 0"},
     {"air_entry_above_0", "site.inp", 10, 9, "0.5", "THE AIR-ENTRY POTENTIAL MUST BE BELOW 0"},
     {"initial_temperature_150", "temperature.inp", 1, 7, "150", "SOIL TEMPERATURE 150 C OF SOIL NODE 5 IS NOT WITHIN -90 .. 90"},
