@@ -147,9 +147,9 @@ def radiation_fills(stamps, rg):
     return bad
 
 
-def jokioinen(path, undercatch="none"):
-    """Yield (end of hour in local standard time, T C, wind at 2 m, RH %, precip mm, solar W/m2)."""
-    stamps, cols = [], {k: [] for k in ("Prec", "Tair", "U", "RH", "Rg")}
+def jokioinen_records(path):
+    """Yield (UTC stamp of the start of the hour, record as a dict of column name to text) of the
+    Jokioinen record, skipping lines that do not have every column."""
     with open(path) as f:
         header = f.readline().strip().split(",")
         for line in f:
@@ -157,10 +157,16 @@ def jokioinen(path, undercatch="none"):
             if len(parts) != len(header):
                 continue
             rec = dict(zip(header, parts))
-            stamps.append(dt.datetime(int(rec["yyyy"]), int(rec["mo"]), int(rec["dd"]), int(rec["hh"]),
-                                      int(rec["mm"])))
-            for k in cols:
-                cols[k].append(float(rec[k]))
+            yield dt.datetime(int(rec["yyyy"]), int(rec["mo"]), int(rec["dd"]), int(rec["hh"]), int(rec["mm"])), rec
+
+
+def jokioinen(path, undercatch="none"):
+    """Yield (end of hour in local standard time, T C, wind at 2 m, RH %, precip mm, solar W/m2)."""
+    stamps, cols = [], {k: [] for k in ("Prec", "Tair", "U", "RH", "Rg")}
+    for stamp, rec in jokioinen_records(path):
+        stamps.append(stamp)
+        for k in cols:
+            cols[k].append(float(rec[k]))
     temp = interpolate_missing(cols["Tair"])
     rh = interpolate_missing(cols["RH"])
     u10 = interpolate_missing(cols["U"])

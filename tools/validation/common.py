@@ -3,12 +3,12 @@ executable in a scratch directory, readers of the output files, and the soil phy
 need, re-derived in double precision from the relations the program documents (retention and
 conductivity of the three models, thermal conductivity and heat capacity, the ice equilibrium).
 Nothing here calls or reads the code under test; the program is only run."""
-import importlib.machinery
-import importlib.util
 import math
 import os
 import subprocess
+import sys
 import time
+import types
 from dataclasses import dataclass, field
 
 import numpy as np
@@ -16,17 +16,19 @@ import numpy as np
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
-def _load_soil_table():
-    """tools/soil-table as a module: its catalogue of soil parameters and its record reader."""
-    path = os.path.join(ROOT, "tools", "soil-table")
-    loader = importlib.machinery.SourceFileLoader("soil_table", path)
-    spec = importlib.util.spec_from_loader("soil_table", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+def load_tool(name, filename):
+    """The script tools/FILENAME (which needs no .py suffix) as the module NAME."""
+    path = os.path.join(ROOT, "tools", filename)
+    module = types.ModuleType(name)
+    module.__file__ = path
+    sys.modules[name] = module
+    with open(path) as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
     return module
 
 
-soil_table = _load_soil_table()
+# tools/soil-table: its catalogue of soil parameters and its record reader.
+soil_table = load_tool("soil_table", "soil-table")
 
 # Physical constants as the program documents them (SI).
 G = 9.81

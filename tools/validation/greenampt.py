@@ -147,12 +147,12 @@ def figure(curves, figdir):
     for k, (label, series) in enumerate(curves):
         color = f"C{k}"
         h = [0] + [s[0] for s in series]
-        ax.plot(h, [0] + [s[1] for s in series], "-", color=color, label=f"{label}: Green-Ampt")
-        ax.plot(h, [0] + [s[2] for s in series], "o", color=color, ms=4, label=f"{label}: model")
+        ax.plot(h, [0] + [s[1] for s in series], "-", color=color, label=label)
+        ax.plot(h, [0] + [s[2] for s in series], "o", color=color, ms=4)
     ax.set_xlabel("hours of storm")
     ax.set_ylabel("cumulative infiltration (mm)")
-    ax.legend(fontsize=6, ncol=2)
-    ax.set_title("50 mm/h on silt, Ks 10 mm/h")
+    ax.legend(fontsize=8)
+    ax.set_title("50 mm/h on silt, Ks 10 mm/h: Green-Ampt (lines) and the model (points)")
     fig.tight_layout()
     name = "greenampt.png"
     fig.savefig(f"{figdir}/{name}", dpi=90)

@@ -24,15 +24,12 @@ import subprocess
 import sys
 import tempfile
 
-try:
-    import matplotlib
-except ImportError:
-    system_python = "/usr/bin/python3"
-    if os.path.exists(system_python) and os.path.realpath(sys.executable) != os.path.realpath(system_python) \
-            and not os.environ.get("TALM_PLOT_REEXEC"):
-        os.environ["TALM_PLOT_REEXEC"] = "1"
-        os.execv(system_python, [system_python, os.path.abspath(__file__)] + sys.argv[1:])
-    sys.exit("snow.py: matplotlib is missing; install it (Debian: apt-get install python3-matplotlib)")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from validation import pythonenv  # noqa: E402
+
+pythonenv.ensure(["matplotlib"], __file__, sys.argv[1:], "snow.py")
+import convert_weather  # noqa: E402
+import matplotlib  # noqa: E402
 
 matplotlib.use("Agg")
 import matplotlib.dates as mdates  # noqa: E402
@@ -137,21 +134,14 @@ def modelled_daily(frost_path, first, days):
 def measured_daily(csv_path):
     """Daily mean measured snow depth (cm) per local day, from the 24 hours that end in it."""
     sums, counts = {}, {}
-    with open(csv_path) as f:
-        header = f.readline().strip().split(",")
-        for line in f:
-            parts = line.strip().split(",")
-            if len(parts) != len(header):
-                continue
-            rec = dict(zip(header, parts))
-            depth = float(rec["SnowD"])
-            if depth == -999.0:
-                continue
-            start = dt.datetime(int(rec["yyyy"]), int(rec["mo"]), int(rec["dd"]), int(rec["hh"]), int(rec["mm"]))
-            end = start + dt.timedelta(hours=1) + UTC_OFFSET
-            day = (end - dt.timedelta(minutes=1)).date()  # an hour ending at midnight is hour 24
-            sums[day] = sums.get(day, 0.0) + depth
-            counts[day] = counts.get(day, 0) + 1
+    for start, rec in convert_weather.jokioinen_records(csv_path):
+        depth = float(rec["SnowD"])
+        if depth == -999.0:
+            continue
+        end = start + dt.timedelta(hours=1) + UTC_OFFSET
+        day = (end - dt.timedelta(minutes=1)).date()  # an hour ending at midnight is hour 24
+        sums[day] = sums.get(day, 0.0) + depth
+        counts[day] = counts.get(day, 0) + 1
     return {d: sums[d] / counts[d] for d in sums if counts[d] == 24}
 
 
