@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/examplerun.h"
+#include "support/records.h"
 #include "support/runprogram.h"
 #include "support/tempdir.h"
 
@@ -26,34 +27,10 @@ using talm::testing::TempDir;
 constexpr int RUN_DAYS = 2;     // days simulated after the start day
 constexpr int TIME_LIMIT = 60;  // seconds a run may take
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& records) {
-  std::string out;
-  for (const std::string& r : records) out += r + "\n";
-  return out;
-}
-
-std::vector<std::string> fields(const std::string& record) {
-  std::istringstream in(record);
-  std::vector<std::string> out;
-  for (std::string f; in >> f;) out.push_back(f);
-  return out;
-}
-
-std::string record(const std::vector<std::string>& f) {
-  std::string out;
-  for (const std::string& x : f) out += (out.empty() ? "" : " ") + x;
-  return out;
-}
+using talm::testing::fields;
+using talm::testing::joined;
+using talm::testing::lines;
+using talm::testing::record;
 
 // One change to an input file: field FIELD (from 0) of line LINE (from 1) replaced by VALUE, or
 // the whole line replaced, a line inserted after it, or the line removed.

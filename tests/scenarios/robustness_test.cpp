@@ -23,6 +23,7 @@
 
 #include "support/examplerun.h"
 #include "support/outputfile.h"
+#include "support/records.h"
 #include "support/runprogram.h"
 #include "support/tempdir.h"
 
@@ -35,31 +36,10 @@ constexpr int RUN_DAYS = 5;          // days simulated after the start day
 constexpr int DAMAGED_DAY = 2;       // days after the start day on which the weather is damaged
 constexpr int TIME_LIMIT = 120;      // seconds a damaged run may take
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& records) {
-  std::string out;
-  for (const std::string& r : records) out += r + "\n";
-  return out;
-}
-
-std::vector<std::string> fields(const std::string& record) {
-  std::istringstream in(record);
-  std::vector<std::string> out;
-  for (std::string f; in >> f;) out.push_back(f);
-  return out;
-}
-
-std::string record(const std::vector<std::string>& f) {
-  std::string out;
-  for (const std::string& x : f) out += (out.empty() ? "" : " ") + x;
-  return out;
-}
+using talm::testing::fields;
+using talm::testing::joined;
+using talm::testing::lines;
+using talm::testing::record;
 
 // The input set of an example in its own directory, its period cut to RUN_DAYS days.
 struct InputSet {
