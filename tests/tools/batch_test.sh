@@ -39,6 +39,7 @@ if grep -q "RESIDUE LAYERS" "$SCRATCH/one/main.out"; then fail "one/main.out hol
 
 # summary.csv, in the current directory: a row per run in the order given.
 [[ -f summary.csv ]] || fail "no summary.csv"
+cp summary.csv first.csv
 header="run,status,substeps_given_up,precipitation_mm,et_mm,transpiration_mm,deep_percolation_mm,runoff_mm,storage_change_mm,largest_daily_balance_error_mm"
 [[ "$(head -1 summary.csv)" == "$header" ]] || fail "summary.csv header: $(head -1 summary.csv)"
 [[ "$(tail -n +2 summary.csv | cut -d, -f1,2 | tr '\n' ' ')" == "one,0 two words,0 three,0 broken,1 hard,3 " ]] ||
@@ -84,4 +85,42 @@ grep -Eq "^0 .*normal completion +$SCRATCH/five\$" mixed.log || fail "no status 
 grep -q "1 run(s) completed with convergence problems" mixed.log || fail "no line on the convergence problems"
 if grep -q "all runs completed normally" mixed.log; then fail "a batch with convergence problems reported as normal"; fi
 if "$TOOLS/talm-batch" --talm "$TALM" one "$SCRATCH/one" >twice.log 2>&1; then fail "the same directory twice was accepted"; fi
+
+# With --dask the same batch runs on the workers of a Dask cluster (here a scheduler and two
+# worker processes on this machine), each run on a scratch copy whose outputs come back: the
+# same statuses, screen files, outputs and summary.csv as with GNU parallel.
+if /usr/bin/python3 -c 'import distributed' 2>/dev/null; then
+  mkdir "$SCRATCH/dask"
+  for d in one three broken hard; do cp -r "$SCRATCH/$d" "$SCRATCH/dask/$d"; rm -f "$SCRATCH/dask/$d"/*.out "$SCRATCH/dask/$d/talm.screen"; done
+  touch "$SCRATCH/cluster.up"
+  cat >"$SCRATCH/cluster.py" <<'PY'
+import os, sys, time
+from distributed import LocalCluster
+if __name__ == "__main__":  # the worker processes import this file again
+    with LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None) as cluster:
+        print(cluster.scheduler_address, flush=True)
+        while os.path.exists(sys.argv[1]):
+            time.sleep(0.1)
+PY
+  PYTHONPATH="$SRC/python" /usr/bin/python3 "$SCRATCH/cluster.py" "$SCRATCH/cluster.up" >"$SCRATCH/cluster.addr" 2>"$SCRATCH/cluster.log" &
+  cluster_pid=$!
+  trap 'rm -f "$SCRATCH/cluster.up"; wait "$cluster_pid" 2>/dev/null; rm -rf "$SCRATCH"' EXIT
+  for _ in $(seq 100); do [[ -s "$SCRATCH/cluster.addr" ]] && break; sleep 0.1; done
+  address="$(cat "$SCRATCH/cluster.addr")"
+  [[ "$address" == tcp://* ]] || fail "no Dask cluster: $(cat "$SCRATCH/cluster.log")"
+  cd "$SCRATCH/dask"
+  status=0
+  "$TOOLS/talm-batch" --dask "$address" --talm "$TALM" one three broken hard >batch.log 2>&1 || status=$?
+  ((status == 1)) || fail "talm-batch --dask exited with $status, not 1: $(cat batch.log)"
+  [[ "$(tail -n +2 summary.csv)" == "$(grep -E '^(one|three|broken|hard),' ../first.csv)" ]] ||
+    fail "summary.csv of the Dask batch: $(cat summary.csv) against that of GNU parallel: $(cat ../first.csv)"
+  cmp -s one/soiltemp.out ../one/soiltemp.out || fail "one/soiltemp.out did not come back from the worker"
+  grep -q "Normal completion" one/talm.screen || fail "one/talm.screen lacks the end of the run"
+  grep -q "CANNOT BE OPENED" broken/talm.screen || fail "the broken run's message is not in its screen file"
+  # A second batch without --overwrite: refused by every run, nothing changed.
+  "$TOOLS/talm-batch" --dask "$address" --talm "$TALM" --summary again.csv one >again.log 2>&1 && fail "outputs replaced without --overwrite"
+  grep -q "^one,1," again.csv || fail "the refused Dask run: $(cat again.csv)"
+  cmp -s one/soiltemp.out ../one/soiltemp.out || fail "one/soiltemp.out changed without --overwrite"
+  cd "$SCRATCH"
+fi
 echo "talm-batch: all checks passed"
