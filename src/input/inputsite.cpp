@@ -83,9 +83,12 @@ void inputSite(Model& model, Streams& io) {
     // Minutes take the sign of the degrees (step 9).
     const float minutes = ALTDEG < 0.0f && ALTMIN > 0.0f ? -ALTMIN : ALTMIN;
     const float latitude = ALTDEG + minutes / 60.0f;
+    checkValue(io, ALTMIN >= 0.0f && ALTMIN < 60.0f, ALTMIN, "MINUTES OF THE LATITUDE", "ALTMIN", recordC,
+               "ALTMIN MUST BE FROM 0 TO BELOW 60; THE MINUTES TAKE THE SIGN OF THE DEGREES");
     checkValue(io, std::fabs(latitude) <= 90.0f, latitude, "LATITUDE", "ALTDEG + ALTMIN/60", recordC,
                "THE LATITUDE MUST BE FROM -90 TO 90 DEGREES");
   }
+  checkWithin(io, site.HRNOON, 0.0f, 24.0f, "HOUR OF SOLAR NOON", "HRNOON", recordC, "H");
   // From the shore of the Dead Sea to above the highest summit: the pressure stays finite and
   // the echo within its field.
   checkWithin(io, ELEV, -500.0f, 9000.0f, "ELEVATION OF THE SITE", "ELEV", recordC, "M");
