@@ -88,6 +88,10 @@ void inputSite(Model& model, Streams& io) {
     checkValue(io, std::fabs(latitude) <= 90.0f, latitude, "LATITUDE", "ALTDEG + ALTMIN/60", recordC,
                "THE LATITUDE MUST BE FROM -90 TO 90 DEGREES");
   }
+  // Slopes of 45 degrees and more are beyond a column of soil (and beyond the field of the echo).
+  checkValue(io, SLP >= 0.0f && SLP < 100.0f, SLP, "SLOPE OF THE GROUND", "SLP", recordC,
+             "SLP MUST BE FROM 0 TO BELOW 100 %");
+  checkWithin(io, ASPEC, 0.0f, 360.0f, "ASPECT OF THE SLOPE", "ASPEC", recordC, "DEGREES");
   checkWithin(io, site.HRNOON, 0.0f, 24.0f, "HOUR OF SOLAR NOON", "HRNOON", recordC, "H");
   // From the shore of the Dead Sea to above the highest summit: the pressure stays finite and
   // the echo within its field.
