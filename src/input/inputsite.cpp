@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/inputsections.h"
+#include "model/calendar.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -60,8 +61,8 @@ void inputSite(Model& model, Streams& io) {
   checkRange(io, clock.YRSTAR, FIRST_YEAR, LAST_YEAR, "BEGINNING YEAR OF THE SIMULATION", "YRSTAR", recordB);
   checkRange(io, clock.JEND, 1, 366, "LAST DAY OF THE SIMULATION", "JEND", recordB);
   checkRange(io, clock.YREND, FIRST_YEAR, LAST_YEAR, "YEAR OF THE LAST DAY OF THE SIMULATION", "YREND", recordB);
-  checkRange(io, clock.JSTART, 1, daysOfYear(clock.YRSTAR), "BEGINNING DAY OF THE SIMULATION", "JSTART", recordB);
-  checkRange(io, clock.JEND, 1, daysOfYear(clock.YREND), "LAST DAY OF THE SIMULATION", "JEND", recordB);
+  checkRange(io, clock.JSTART, 1, daysInYear(clock.YRSTAR), "BEGINNING DAY OF THE SIMULATION", "JSTART", recordB);
+  checkRange(io, clock.JEND, 1, daysInYear(clock.YREND), "LAST DAY OF THE SIMULATION", "JEND", recordB);
   // The run ends at hour 24 of its last day, which must lie after the start; a start at hour 24
   // is the end of its day.
   const long long startDay = 1000LL * clock.YRSTAR + clock.JSTART;
