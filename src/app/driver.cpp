@@ -3,11 +3,10 @@
 
 #include <string>
 
+#include "model/calendar.h"
 #include "output/runsummary.h"
 
 namespace talm {
-
-int daysInYear(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
 void advanceDay(Clock& clock) {
   clock.JULIAN += 1;

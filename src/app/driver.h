@@ -3,6 +3,7 @@
 // each new day's driving data and calling the time-step solver once per step.
 #pragma once
 
+#include "model/calendar.h"
 #include "model/model.h"
 #include "textio/streams.h"
 
@@ -18,9 +19,6 @@ class SimulationCore {
   virtual void CLOUDY(Model& model) = 0;                         // cloud cover, declination, day length
   virtual void GOTALM(Model& model) = 0;                         // one time step ending at clock.HOUR
 };
-
-// MAXJUL of a year: 366 when the year is divisible by 4 (no century rule), else 365.
-int daysInYear(int YEAR);
 
 // Advance the clock by one day, into the next year after MAXJUL.
 void advanceDay(Clock& clock);

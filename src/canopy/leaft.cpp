@@ -144,13 +144,15 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     // The vapour conductance of the leaves is the response of their vapour to the air's in the
     // water rows. Leaves whose vapour does not follow the air's have none: dry living leaves
     // that may not transpire, leaves whose water runs out within the step (they give just the
-    // water they held) for the part of the step they are wet, and dead material without dry
-    // mass; a conductance there would let each correction of the air's vapour move vapour that
-    // no leaf gives or takes. Dead material and wet leaves give vapour from the water they hold
-    // (GHELD), transpiring leaves through the roots during their part of the step (FRACTN).
+    // water they held) for the part of the step they are wet, dead material without dry mass,
+    // and transpiring leaves, whose water the roots take from the soil at the rate of this
+    // solution (the soil's rows are solved with that extraction, so a response of the
+    // transpiration to the air's correction would be vapour that no root took up; the
+    // iteration brings the transpiration and the air together instead). A conductance there
+    // would let each correction of the air's vapour move vapour that no leaf gives or takes.
+    // Dead material and wet leaves give vapour from the water they hold (GHELD).
     const bool DEAD = E.PL.ITYPE(J) == 0;
     const bool WETLEFT = !DEAD && CAN.PCAN(J) > 0.0f && CAN.PCANDT(J) > 0.0f;
-    const bool TRANSPIRES = !DEAD && !WETLEFT && E.RG.IEVAP(J) != 0;
     TRNSP(J) = W.FRACTN * W.SUMET + W.SUMEV;
     for (int I = 1; I <= NC; ++I) {
       const float L = E.CS.CANLAI(J, I);
@@ -160,7 +162,7 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
       LY.HEATC(I) += (CAN.TLCDT(J, I) - W.AVGTMP(I)) * GH;
       LY.ETLYR(I) += W.FRACTN * SV.ETCAN(J, I) + W.PEVAP(I);
       LY.DHEATC(I) += GH;
-      const float G = (DEAD && W.DRYDEAD(I) > 0.0f) || WETLEFT ? L / R : TRANSPIRES ? W.FRACTN * L / R : 0.0f;
+      const float G = (DEAD && W.DRYDEAD(I) > 0.0f) || WETLEFT ? L / R : 0.0f;
       LY.DETLYR(I) += G;
       LY.GHELD(J, I) = DEAD || WETLEFT ? G : 0.0f;
       // Heat storage of the plant material: dead material holds its water as well.

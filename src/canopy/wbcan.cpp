@@ -74,8 +74,9 @@ void holdAtSaturation(int FIRST, const CanopyEnvironment& E, Canopy& CAN, Canopy
 
 }  // namespace
 
-void settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const CanopyStructure& CS,
-               float DT, const CONSTN& CN, CanopyDew& DW, Canopy& CAN) {
+int settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const CanopyStructure& CS,
+              float DT, const CONSTN& CN, CanopyDew& DW, Canopy& CAN) {
+  int RELEASED = 0;
   const int NC = CAN.NC;
   for (int I = 1; I <= NC; ++I) {
     if (DW.SATUR(I) == 0) continue;
@@ -83,11 +84,19 @@ void settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const Canopy
     // row beneath: its own unknown).
     const float UP = I > 1 ? DW.VAPPRE(I - 1) - CAN.VAPCDT(I - 1) : 0.0f;
     const float DOWN = I < NC ? DW.VAPPRE(I + 1) - CAN.VAPCDT(I + 1) : DELTA(DW.FIRST + NC);
-    float SETTLED = DW.DEW(I) - DW.ROWA(I) * UP - DW.ROWC(I) * DOWN;
-    if (SETTLED < 0.0f) SETTLED = 0.0f;
+    const float SETTLED = DW.DEW(I) - DW.ROWA(I) * UP - DW.ROWC(I) * DOWN;
+    // With its neighbours corrected the layer loses vapour: held at saturation it would give
+    // them vapour it does not have. It is released to its ordinary row and the iteration goes on.
+    if (SETTLED < 0.0f) {
+      DW.SATUR(I) = 0;
+      DW.DEW(I) = 0.0f;
+      RELEASED += 1;
+      continue;
+    }
     DW.DEW(I) = SETTLED;
     depositDew(I, SETTLED, PL, CS, DT, CN, CAN);
   }
+  return RELEASED;
 }
 
 void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, LeaftSaved& LEAF,

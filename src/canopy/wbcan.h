@@ -43,11 +43,13 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
 
 // After the water corrections of the iteration (DELTA the solution of the water system): the
 // dew of every layer held at saturation is settled to what the layer gains with the corrected
-// vapour densities of its neighbours and the corrected unknown of the material beneath (at least
-// 0), and the layer's living leaves take it by their leaf area over the sub-step DT, as
-// intercepted water (CAN.PCANDT; what the leaves cannot hold falls with the step's
-// precipitation). Sets LEAF.DEW.DEW (kg/m2/s) for the energy balance of the next iteration.
-void settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const CanopyStructure& CS,
-               float DT, const CONSTN& CN, CanopyDew& DW, Canopy& CAN);
+// vapour densities of its neighbours and the corrected unknown of the material beneath, and the
+// layer's living leaves take it by their leaf area over the sub-step DT, as intercepted water
+// (CAN.PCANDT; what the leaves cannot hold falls with the step's precipitation). A layer that
+// loses vapour at the corrected state is released (SATUR = 0, no dew). Sets LEAF.DEW.DEW
+// (kg/m2/s) for the energy balance of the next iteration. Returns the number of layers
+// released: the iteration has not converged while any is.
+int settleDew(const Array1<float, MXSYS>& DELTA, const Plants& PL, const CanopyStructure& CS,
+              float DT, const CONSTN& CN, CanopyDew& DW, Canopy& CAN);
 
 }  // namespace talm

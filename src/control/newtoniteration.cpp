@@ -504,7 +504,7 @@ void solveColumn(Model& m, Streams& io) {
   for (int I = 1; I <= c.NC; ++I) m.wbcanSaved.VAPCHG(I) = VAPPRE(I) - c.VAPCDT(I);
   applyVapourRows(m, io, rows.residueWater, r.NR, m.site.TOLER, r.VAPRDT, r.TRDT, r.GMCDT);
   if (!applySoilWater(m, io, rows.soilWater)) return;
-  if (c.NC > 0) settleDew(y.DELTA, m.plants, m.canopyStructure, sc.W.DT, m.constn, m.leaftSaved.DEW, c);
+  if (c.NC > 0) sc.IWFLAG += settleDew(y.DELTA, m.plants, m.canopyStructure, sc.W.DT, m.constn, m.leaftSaved.DEW, c);
   positivePressure(m);
 
   // 16. Water debug records.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/dayinpsections.h"
+#include "model/calendar.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -14,7 +15,6 @@ namespace {
 
 enum class Profile { Moisture, Temperature };
 
-int daysOf(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
 // True when no record but blank ones is left in UNIT; they are passed over.
 bool noRecordLeft(Streams& io, int UNIT) {
@@ -45,7 +45,7 @@ bool readProfileRecord(Streams& io, int UNIT, MeasuredFileSaved& f, int NS, cons
   if (f.LHR == 24) {
     f.LHR = 0;
     f.LDY += 1;
-    if (f.LDY > daysOf(f.LYR)) {
+    if (f.LDY > daysInYear(f.LYR)) {
       f.LDY = 1;
       f.LYR += 1;
     }
@@ -108,6 +108,12 @@ void measuredProfile(Model& model, Streams& io, Profile kind, int INHOUR, int IN
   }
   int INHR = INHOUR;
   f.NSTEPI = 1;
+  // A record of hour 0 of the next day read on an earlier day belongs to hour 24 of this day:
+  // it is kept now, before the steps of the day compare it.
+  if (INITAL == 1 && f.LHR == 0 && f.LDY == NEXTDY && f.LYR == NEXTYR) {
+    if (moisture) keepMoisture(soil, f, comparisonsEnded);
+    if (!moisture) keepTemperature(soil, f);
+  }
 
   int LASTHR = 0;
   do {

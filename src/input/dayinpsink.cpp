@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/dayinpsections.h"
+#include "model/calendar.h"
 
 namespace talm {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr float SINKMAX = 10.0f;  // largest depth of water a record may take from or add to a node (m)
 
-int daysOf(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
 // Time from (YR0, DY0, HR0) to (YR, DY, HR) in days, the years counted with MX days.
 float daysBetween(int YR, int DY, int HR, int YR0, int DY0, int HR0, int MX) {
@@ -74,7 +74,7 @@ void waterSink(Model& model, Streams& io, int INHOUR, int INITAL) {
     s.LWTRDY = r.JDY;
     s.LWTRHR = r.JHR;
     s.LWTRYR = r.JYR;
-    s.LWTRMX = daysOf(r.JYR);
+    s.LWTRMX = daysInYear(r.JYR);
   }
 
   // 2. Every step end of the day takes the rate of the interval it ends in.
@@ -87,7 +87,7 @@ void waterSink(Model& model, Streams& io, int INHOUR, int INITAL) {
       s.LWTRDY = r.JDY;
       s.LWTRHR = r.JHR;
       s.LWTRYR = r.JYR;
-      s.LWTRMX = daysOf(r.JYR);
+      s.LWTRMX = daysInYear(r.JYR);
     }
     for (int I = 1; I <= NS; ++I) model.driving.SOILXT(I, h) = s.FLUX(I);
   }

@@ -7,6 +7,7 @@
 
 #include "input/day2hr.h"
 #include "input/dayinpsections.h"
+#include "model/calendar.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -61,7 +62,7 @@ void readStepRecords(Model& model, Streams& io, int INITAL) {
         JD -= 1;
         if (JD == 0) {
           JYR -= 1;
-          JD = JYR % 4 == 0 ? 366 : 365;
+          JD = daysInYear(JYR);
         }
       }
       if (JD == c.JULIAN && JYR == c.YEAR && JH == s.NSTEP) break;

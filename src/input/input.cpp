@@ -13,6 +13,7 @@ void INPUT(Model& model, Streams& io) {
   const std::string options = "OPTION RECORD OF THE LIST OF INPUT/OUTPUT FILES";
   checkRange(io, model.run.MTSTEP, 0, 2, "TIME BASE OF THE WEATHER FILE", "MTSTEP", options);
   checkRange(io, model.run.INPH2O, 0, 1, "KIND OF THE SOIL MOISTURE DATA", "INPH2O", options);
+  checkRange(io, model.run.IFLAGSI, 0, 1, "UNITS OF THE WEATHER FILE", "IFLAGSI", options);
   inputSite(model, io);
   if (model.canopy.NPLANT > 0) inputPlants(model, io);
   inputSnow(model, io);

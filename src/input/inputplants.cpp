@@ -51,6 +51,12 @@ void canopyLayers(Model& model, Streams& io) {
     ListItems roots;
     for (int K = 1; K <= NS; ++K) roots.emplace_back(&cs.ROOTDN(J, K));
     io.readListOrStop(SITEFILE, roots);
+    // Only the proportions count, but a negative share would turn a root into a source.
+    const std::string record = siteRecord(io, "ROOT RECORD OF INPUT FILE");
+    for (int K = 1; K <= NS; ++K)
+      checkValue(io, cs.ROOTDN(J, K) >= 0.0f && std::isfinite(cs.ROOTDN(J, K)), cs.ROOTDN(J, K),
+                 "ROOT FRACTION OF PLANT " + std::to_string(J) + " IN SOIL NODE " + std::to_string(K), "ROOTDN",
+                 record, "ROOTDN MUST BE 0 OR MORE");
   };
   if (version2) {
     for (int J = 1; J <= NPLANT; ++J) readRoots(J);

@@ -31,6 +31,8 @@ void inputResidue(Model& model, Streams& io) {
     res.RESTKB = 4.0f;
   } else {
     io.readListOrStop(SITEFILE, {&res.NRCHANG, &GMCDT});
+    checkRange(io, res.NRCHANG, 0, NO_UPPER_LIMIT, "RESIDUE CHANGE SWITCH", "NRCHANG",
+               siteRecord(io, "RESIDUE SWITCH RECORD OF INPUT FILE"));
     if (res.NRCHANG == 0) {
       io.readListOrStop(SITEFILE, {&res.ZRTHIK, &res.RLOAD, &res.COVER, &res.ALBRES, &res.RESCOF, &res.RESTKB});
     }

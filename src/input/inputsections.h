@@ -76,8 +76,6 @@ void checkWithin(Streams& io, float value, float LOW, float HIGH, const std::str
 // A real number as the messages show it.
 std::string valueText(float value);
 
-// Days of a year in the calendar of the model: 366 when the year is divisible by 4.
-inline int daysOfYear(int YEAR) { return YEAR % 4 == 0 ? 366 : 365; }
 
 // Refuses a file named in the site file (plant growth or residue file, its name record just read
 // whole as RECORD) whose name runs past the 80 characters of its field, or that is the same file

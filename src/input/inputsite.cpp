@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/inputsections.h"
+#include "model/calendar.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -60,8 +61,8 @@ void inputSite(Model& model, Streams& io) {
   checkRange(io, clock.YRSTAR, FIRST_YEAR, LAST_YEAR, "BEGINNING YEAR OF THE SIMULATION", "YRSTAR", recordB);
   checkRange(io, clock.JEND, 1, 366, "LAST DAY OF THE SIMULATION", "JEND", recordB);
   checkRange(io, clock.YREND, FIRST_YEAR, LAST_YEAR, "YEAR OF THE LAST DAY OF THE SIMULATION", "YREND", recordB);
-  checkRange(io, clock.JSTART, 1, daysOfYear(clock.YRSTAR), "BEGINNING DAY OF THE SIMULATION", "JSTART", recordB);
-  checkRange(io, clock.JEND, 1, daysOfYear(clock.YREND), "LAST DAY OF THE SIMULATION", "JEND", recordB);
+  checkRange(io, clock.JSTART, 1, daysInYear(clock.YRSTAR), "BEGINNING DAY OF THE SIMULATION", "JSTART", recordB);
+  checkRange(io, clock.JEND, 1, daysInYear(clock.YREND), "LAST DAY OF THE SIMULATION", "JEND", recordB);
   // The run ends at hour 24 of its last day, which must lie after the start; a start at hour 24
   // is the end of its day.
   const long long startDay = 1000LL * clock.YRSTAR + clock.JSTART;
@@ -83,9 +84,16 @@ void inputSite(Model& model, Streams& io) {
     // Minutes take the sign of the degrees (step 9).
     const float minutes = ALTDEG < 0.0f && ALTMIN > 0.0f ? -ALTMIN : ALTMIN;
     const float latitude = ALTDEG + minutes / 60.0f;
+    checkValue(io, ALTMIN >= 0.0f && ALTMIN < 60.0f, ALTMIN, "MINUTES OF THE LATITUDE", "ALTMIN", recordC,
+               "ALTMIN MUST BE FROM 0 TO BELOW 60; THE MINUTES TAKE THE SIGN OF THE DEGREES");
     checkValue(io, std::fabs(latitude) <= 90.0f, latitude, "LATITUDE", "ALTDEG + ALTMIN/60", recordC,
                "THE LATITUDE MUST BE FROM -90 TO 90 DEGREES");
   }
+  // Slopes of 45 degrees and more are beyond a column of soil (and beyond the field of the echo).
+  checkValue(io, SLP >= 0.0f && SLP < 100.0f, SLP, "SLOPE OF THE GROUND", "SLP", recordC,
+             "SLP MUST BE FROM 0 TO BELOW 100 %");
+  checkWithin(io, ASPEC, 0.0f, 360.0f, "ASPECT OF THE SLOPE", "ASPEC", recordC, "DEGREES");
+  checkWithin(io, site.HRNOON, 0.0f, 24.0f, "HOUR OF SOLAR NOON", "HRNOON", recordC, "H");
   // From the shore of the Dead Sea to above the highest summit: the pressure stays finite and
   // the echo within its field.
   checkWithin(io, ELEV, -500.0f, 9000.0f, "ELEVATION OF THE SITE", "ELEV", recordC, "M");

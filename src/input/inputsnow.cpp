@@ -50,6 +50,8 @@ void inputSnow(Model& model, Streams& io) {
     const std::string layer = " OF SNOW LAYER " + std::to_string(I);
     checkValue(io, snow.DZSP(I) > 0.0f && snow.DZSP(I) <= 100.0f, snow.DZSP(I), "THICKNESS" + layer, "DZSP", record,
                "DZSP MUST BE ABOVE 0 AND AT MOST 100 M");
+    checkValue(io, snow.TSPDT(I) <= 0.0f && snow.TSPDT(I) >= -100.0f, snow.TSPDT(I), "TEMPERATURE" + layer, "TSPDT",
+               record, "TSPDT MUST BE FROM -100 TO 0 C: SNOW MELTS AT 0 C");
     checkValue(io, snow.RHOSP(I) > 0.0f && snow.RHOSP(I) <= RHOI, snow.RHOSP(I), "DENSITY" + layer, "RHOSP", record,
                "RHOSP MUST BE ABOVE 0 AND AT MOST THE DENSITY OF ICE, " + valueText(RHOI) + " KG/M3");
     const float pores = snow.DZSP(I) * (1.0f - snow.RHOSP(I) / RHOI);

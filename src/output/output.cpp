@@ -3,6 +3,7 @@
 // each file at its own interval; the averages cover the steps since the file's last record.
 #include "output/output.h"
 
+#include "model/calendar.h"
 #include "output/outputsections.h"
 #include "output/outputunits.h"
 #include "properties/matvl.h"
@@ -12,12 +13,15 @@ namespace talm {
 namespace {
 
 // Whether a measured profile belongs to the hour stamp; a measurement at hour 0 of the next
-// day (day 1 of the next year after the last day of the year) is that of hour 24.
+// day (day 1 of the next year after the last day of the year) is that of hour 24. The start of
+// a run at hour 0 is held as hour 24 of the day before, and its records are stamped hour 0.
 bool measuredNow(const Model& m, int JULIAN, int HOUR) {
   const Soil& s = m.soil;
   if (HOUR == s.MEASHR && JULIAN == s.MEASDY) return true;
   const int nextDay = JULIAN >= m.clock.MAXJUL ? 1 : JULIAN + 1;
-  return HOUR == 24 && s.MEASHR == 0 && s.MEASDY == nextDay;
+  if (HOUR == 24 && s.MEASHR == 0) return s.MEASDY == nextDay;
+  const int dayBefore = JULIAN > 1 ? JULIAN - 1 : daysInYear(m.clock.YEAR - 1);
+  return HOUR == 0 && s.MEASHR == 24 && s.MEASDY == dayBefore;
 }
 
 // Step 1: measured against predicted water, temperature and (predicted) salt at every node.

@@ -382,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
                   " NC MUST BE FROM 1 TO 10.", true},
         FaultCase{"NoCanopyLayers", "v3growth", 3, 11, "0", nullptr, nullptr,
                   " CANOPY LAYER RECORD OF INPUT FILE, RECORD 11 OF ", true},
+        FaultCase{"NegativeRootFraction", "v3full", 3, 16, "0.5 -0.3 0.2", nullptr, nullptr,
+                  " THE ROOT FRACTION OF PLANT 1 IN SOIL NODE 2 (ROOTDN = -0.3;", true},
         FaultCase{"RetentionModelFour", "v3bare", 3, 7, "1 0 0.25 1.5 4", nullptr, nullptr,
                   " IWRC MUST BE FROM 1 TO 3.", true},
         FaultCase{"NegativeWaterBoundary", "v3bare", 3, 7, "-1 0 0.25 1.5 3", nullptr, nullptr,

@@ -72,24 +72,27 @@ void deadOnly(Lines& site) {
   for (int k = FIRST_PLANT; k < FIRST_PLANT + 2; ++k) setField(site, k, 0, "0");
 }
 
-// Eight species, two of them dead, of heights 0.3 to 2.4 m and leaf area 2.25 each (18 in all,
-// ten canopy layers), on the example's two plant records in turn.
-void eightSpecies(Lines& site) {
-  setField(site, RECORD_D, 0, "8");
-  Lines plants, sizes;
-  for (int j = 0; j < 8; ++j) {
-    Lines p = fields(site[static_cast<std::size_t>(FIRST_PLANT + j % 2)]);
-    if (j == 2 || j == 5) p[0] = "0";
-    plants.push_back(record(p));
-    std::ostringstream s;
-    s << 0.3 * (j + 1) << " " << 3.0 + 0.5 * j << " 1.0 " << 0.4 + 0.1 * j << " 2.25 " << 0.5 + 0.1 * j;
-    sizes.push_back(s.str());
-  }
-  Lines edited(site.begin(), site.begin() + FIRST_PLANT);
-  edited.insert(edited.end(), plants.begin(), plants.end());
-  edited.insert(edited.end(), sizes.begin(), sizes.end());
-  edited.insert(edited.end(), site.begin() + FIRST_SIZE + 2, site.end());
-  site = edited;
+// N species of heights 0.3 to 0.3 N m with leaf area LAI each, the species of DEAD dead, made
+// from the example's two plant records in turn.
+std::function<void(Lines&)> species(int N, double LAI, std::vector<int> DEAD) {
+  return [N, LAI, DEAD](Lines& site) {
+    setField(site, RECORD_D, 0, std::to_string(N));
+    Lines plants, sizes;
+    for (int j = 0; j < N; ++j) {
+      Lines p = fields(site[static_cast<std::size_t>(FIRST_PLANT + j % 2)]);
+      for (int d : DEAD)
+        if (j == d) p[0] = "0";
+      plants.push_back(record(p));
+      std::ostringstream s;
+      s << 0.3 * (j + 1) << " " << 3.0 + 0.5 * j << " 1.0 " << 0.4 + 0.1 * j << " " << LAI << " " << 0.5 + 0.1 * j;
+      sizes.push_back(s.str());
+    }
+    Lines edited(site.begin(), site.begin() + FIRST_PLANT);
+    edited.insert(edited.end(), plants.begin(), plants.end());
+    edited.insert(edited.end(), sizes.begin(), sizes.end());
+    edited.insert(edited.end(), site.begin() + FIRST_SIZE + 2, site.end());
+    site = edited;
+  };
 }
 
 struct Canopy {
@@ -123,7 +126,10 @@ TEST_P(CanopyMonth, WaterBalanceClosesOverTheMonthAndEachDay) {
 INSTANTIATE_TEST_SUITE_P(Crop, CanopyMonth,
                          ::testing::Values(Canopy{"example", [](Lines&) {}}, Canopy{"sparse", leafArea(0.01)},
                                            Canopy{"dense", leafArea(6.0)}, Canopy{"dead", deadOnly},
-                                           Canopy{"eightSpecies", eightSpecies}),
+                                           // Eight species, two of them dead, 18 in all in ten layers; four
+                                           // living species as dense, whose saturated layers take dew.
+                                           Canopy{"eightSpecies", species(8, 2.25, {2, 5})},
+                                           Canopy{"fourDenseSpecies", species(4, 2.25, {})}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -308,18 +308,22 @@ struct ProfileEnd {
   const char* temperature;  // records after the start record: its profile 5 C warmer
   int status;
   std::vector<std::pair<int, int>> compared;  // day and hour of every comparison written
-  float measuredTop;        // the measured surface temperature compared (C)
+  float measuredTop;        // the measured surface temperature compared after the start (C)
   const char* message;      // on the screen (status 2) or once in the main output (status 0)
   bool cutLast = false;     // the last moisture record ends halfway
 };
 
 const ProfileEnd kProfileEnds[] = {
-    {"moisture_for_comparison_only", "1 0 0.25 1.5 1", "122 12", "152 0", 0, {{122, 12}}, 14.0f,
+    {"moisture_for_comparison_only", "1 0 0.25 1.5 1", "122 12", "152 0", 0, {{121, 0}, {122, 12}}, 14.0f,
      "Measured soil profiles end on day 122 hour 12 of 1998: no further comparisons"},
-    {"temperature_for_comparison_only", "1 2 0.25 1.5 1", "122 12,124 12", "123 12", 0, {{122, 12}}, 14.0f,
+    {"temperature_for_comparison_only", "1 2 0.25 1.5 1", "122 12,124 12", "123 12", 0, {{121, 0}, {122, 12}}, 14.0f,
      "Measured soil profiles end on day 123 hour 12 of 1998: no further comparisons"},
-    {"both_for_comparison_only", "1 2 0.25 1.5 1", "122 12", "122 12", 0, {{122, 12}}, 19.0f,
+    {"both_for_comparison_only", "1 2 0.25 1.5 1", "122 12", "122 12", 0, {{121, 0}, {122, 12}}, 19.0f,
      "Measured soil profiles end on day 122 hour 12 of 1998: no further comparisons"},
+    // A record of hour 24, or of hour 0 of the next day, is compared at hour 24.
+    {"midnight_records", "1 0 0.25 1.5 1", "123 24,125 0,126 12", "152 0", 0,
+     {{121, 0}, {123, 24}, {124, 24}, {126, 12}}, 14.0f,
+     "Measured soil profiles end on day 126 hour 12 of 1998: no further comparisons"},
     {"moisture_for_comparison_cut_short", "1 0 0.25 1.5 1", "122 12,123 12", "152 0", 2, {}, 0.0f,
      "End of file reached in file moisture.inp after record 3", true},
     {"moisture_for_the_boundary", "0 0 0.25 1.5 1", "122 12", "152 0", 2, {}, 0.0f,
@@ -368,7 +372,7 @@ TEST_P(MeasuredProfilesEnd, EndTheComparisonsOrTheRun) {
   std::set<std::pair<int, int>> compared;
   for (const auto& r : talm::testing::numericRecords(set.dir.read("profile.out"))) {
     compared.insert({static_cast<int>(r.at(1)), static_cast<int>(r.at(2))});
-    if (r.at(4) == 0.0) {
+    if (r.at(4) == 0.0 && r.at(1) != 121.0) {
       EXPECT_NEAR(r.at(7), c.measuredTop, 0.05) << "day " << r.at(1);
     }
   }
