@@ -138,17 +138,22 @@ def test_measured_against_simulated(tmp_path, talm_program):
     run_in(str(run_dir), talm_program)
     run = talm.read_run(str(run_dir))
     text = [line for line in (run_dir / "profile.out").read_text().splitlines() if line[1:3].strip().isdigit()]
-    assert len(text) == 15
-    cmp = run.comparison
-    assert len(cmp) == 15 and (cmp["time"] == pd.Timestamp("1998-05-10 12:00")).all()
-    assert list(cmp["depth_m"]) == list(run.depths)
-    for line, (_, row) in zip(text, cmp.iterrows()):
+    # The start (hour 0 of day 121), day 130 hour 12 and the last record (hour 0 of day 152,
+    # compared at hour 24 of day 151), 15 nodes each.
+    assert len(text) == 45
+    every = run.comparison
+    assert sorted(set(every["time"])) == [pd.Timestamp("1998-05-01 00:00"), pd.Timestamp("1998-05-10 12:00"),
+                                          pd.Timestamp("1998-06-01 00:00")]
+    cmp = every[every["time"] == pd.Timestamp("1998-05-10 12:00")].reset_index(drop=True)
+    assert len(cmp) == 15 and list(cmp["depth_m"]) == list(run.depths)
+    for line, (_, row) in zip(text, every.iterrows()):
         assert row["measured_water_content_m3m3"] == float(line[24:30])
         assert row["simulated_water_content_m3m3"] == float(line[30:36])
         assert row["measured_soil_temperature_C"] == float(line[39:45])
         assert row["simulated_soil_temperature_C"] == float(line[45:51])
     measured = run.profile("measured_soil_temperature")
-    assert measured.iloc[0, 2] == 14.8 and list(measured.columns) == list(run.depths)
+    assert measured.loc[pd.Timestamp("1998-05-10 12:00")].iloc[2] == 14.8
+    assert measured.iloc[0, 2] == 13.8 and list(measured.columns) == list(run.depths)  # the start record
     # The simulated hourly soil temperature of that hour, against the comparison's prediction.
     sim = run.sample("soil_temperature", [pd.Timestamp("1998-05-10 12:00")] * 3, run.depths[:3])
     np.testing.assert_allclose(sim, cmp["simulated_soil_temperature_C"][:3], atol=0.051)
