@@ -3,7 +3,7 @@
 // each new day's driving data and calling the time-step solver once per step.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -15,7 +15,6 @@
 #include "input/cloudy.h"
 #include "input/dayinp.h"
 #include "input/input.h"
-#include "model/model.h"
 #include "output/runsummary.h"
 #include "textio/runstop.h"
 

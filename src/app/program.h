@@ -5,7 +5,7 @@
 
 #include "app/run.h"
 #include "control/iofiles.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "control/iofiles.h"
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "atmosphere/stab.h"
-#include "model/model.h"
 #include "properties/vslope.h"
 
 namespace talm {

@@ -2,6 +2,7 @@
 // layers, which follows the humidity of the air, and its temperature.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/leaftwork.h"
 
 namespace talm {

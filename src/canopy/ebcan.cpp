@@ -3,7 +3,9 @@
 // the leaves give to the air, whose temperature follows the air through DTLDTC.
 #include "canopy/ebcan.h"
 
-#include "model/model.h"
+#include "model/canopy.h"
+#include "model/constants.h"
+#include "model/timeweights.h"
 #include "properties/vslope.h"
 
 namespace talm {

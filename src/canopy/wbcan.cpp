@@ -4,7 +4,12 @@
 #include "canopy/wbcan.h"
 
 #include "canopy/ebcan.h"
-#include "model/model.h"
+#include "model/array.h"
+#include "model/canopy.h"
+#include "model/constants.h"
+#include "model/plants.h"
+#include "model/step.h"
+#include "model/timeweights.h"
 #include "properties/vslope.h"
 
 namespace talm {

@@ -2,6 +2,7 @@
 // nothing, wet leaves evaporate freely until their water is used up.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/leaftwork.h"
 
 namespace talm {

@@ -1,7 +1,6 @@
 // The order of everything that happens in one time step.
 #include "control/gotalm.h"
 
-
 #include "canopy/canopy.h"
 #include "canopy/rtdist.h"
 #include "control/newtoniteration.h"
@@ -17,7 +16,7 @@
 #include "output/snowtemp.h"
 #include "output/wbalnc.h"
 #include "properties/vslope.h"
-#include "precipitation/precp.h"
+#include "control/precp.h"
 #include "radiation/swrbal.h"
 #include "radiation/transc.h"
 #include "soil/solute.h"

@@ -3,13 +3,14 @@
 // solutes and phase changes carried down by the infiltrating water.
 #pragma once
 
+#include "model/array.h"
 #include "model/constants.h"
-#include "model/model.h"
-#include "properties/weight.h"
+#include "model/soil.h"
+#include "model/timeweights.h"
 #include "precipitation/precpstate.h"
+#include "properties/weight.h"
 
 namespace talm {
-
 
 // On entry RAIN (m) is the water available at the surface over the step of W.DT seconds
 // (rain, melt and ponded water), at TRAIN (C). The soil soil (NS nodes, end-of-step state

@@ -2,8 +2,11 @@
 // emission and absorption of each layer, solved as a two-stream level system.
 #pragma once
 
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/radiation.h"
+#include "model/residue.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 #include "radiation/radiationstate.h"
 

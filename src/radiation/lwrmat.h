@@ -3,8 +3,13 @@
 // neighbouring radiating nodes.
 #pragma once
 
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/soil.h"
+#include "model/systems.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 #include "radiation/radiationstate.h"
 

@@ -3,11 +3,14 @@
 // by the snow's own conductivity when a snowpack lies on the residue).
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 
 namespace talm {

@@ -5,7 +5,8 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 #include "residue/residuestate.h"
 

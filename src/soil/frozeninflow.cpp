@@ -3,7 +3,7 @@
 // interface changes the net inflow of the node beside it.
 #include "soil/frozeninflow.h"
 
-#include "model/model.h"
+#include "model/timeweights.h"
 #include "soil/nodethickness.h"
 
 namespace talm {

@@ -5,19 +5,11 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "model/soil.h"
 #include "properties/weight.h"
+#include "soil/soilstate.h"
 
 namespace talm {
-
-struct Soil;  // model/model.h
-
-// Which neighbour's temperature the heat carried by the liquid flux of interface I counts
-// against: DELTA(I) = 1, EPSLON(I) = 0 for downward flow (the lower node receives it),
-// DELTA(I) = 0, EPSLON(I) = -1 for upward or no flow (the upper node receives it).
-struct UpstreamFlags {
-  Array1<float, MXSOIL> DELTA{};   // 1 = flow of interface I is downward (-)
-  Array1<float, MXSOIL> EPSLON{};  // -1 = flow of interface I is upward or zero (-)
-};
 
 // For every node I = 1 .. NS-1 holding ice (S.VICDT(I) > 0) whose net liquid inflow
 // QSL(I-1) - QSL(I) (m/s) exceeds its free pore space at the start of the step,

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "model/model.h"
 #include "model/solutes.h"
+#include "model/timeweights.h"
 #include "properties/conduc.h"
 #include "properties/tdma.h"
 #include "soil/nodethickness.h"

@@ -6,33 +6,15 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "model/soil.h"
+#include "model/solutes.h"
 #include "model/step.h"
 #include "properties/weight.h"
+#include "soil/soilstate.h"
 
 namespace talm {
 
-struct Soil;     // model/model.h
-struct Solutes;  // model/solutes.h
 class Streams;   // textio/streams.h
-
-// Working arrays of SOLUTE, and the amounts of each species that left the profile (soil nodes
-// 1 .. NS-1) in the last call. Nothing here carries over from one call to the next: every call
-// starts again from the begin-of-sub-step concentrations, so a re-solution of the sub-step
-// simply replaces the results of the call before it.
-struct SoluteSaved {
-  Array1<float, MXSOIL> DIFFT{}, DIFFDT{};  // soil diffusion coefficient, begin / end (m2/s)
-  Array1<float, MXSOIL> DIFF{};             // time-weighted soil diffusion coefficient (m2/s)
-  Array1<float, MXSOIL> CON{};              // diffusion + dispersion conductance, interface I (m/s)
-  Array1<float, MXSOIL> DELTA{};            // 1 = flux of interface I is downward (-)
-  Array1<float, MXSOIL> EPSLON{};           // 1 = flux of interface I is upward or zero (-)
-  Array1<float, MXSOIL> A3{}, B3{}, C3{}, D3{};  // rows of the last species (kg/m2/s, mol/m2/s)
-  Array1<float, MXSOIL> CONCNW{};           // end concentrations of the last species before
-                                            // degradation (mol/kg water)
-  Array1<float, MXSALT> LEACH{};   // solute carried out through the bottom of node NS-1 (mol/m2)
-  Array1<float, MXSALT> UPTAKE{};  // solute taken up with the root extraction (mol/m2)
-  Array1<float, MXSALT> SNKOUT{};  // solute removed by the sinks SINK (mol/m2)
-  Array1<float, MXSALT> DEGRAD{};  // solute lost to degradation (mol/m2)
-};
 
 // Moves every species J = 1 .. SL.NSALT over the sub-step W.DT (s, > 0) with the weights W.WDT,
 // W.WT; S.NS >= 2.

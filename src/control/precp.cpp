@@ -2,14 +2,13 @@
 // by the wet-bulb (or air) temperature; snow joins the pack, rain passes through it; the
 // residue catches its share of what reaches it and the soil takes in the rest with any ponded
 // water, the excess running off. A pack too thin to keep is removed into the pond.
-#include "precipitation/precp.h"
+#include "control/precp.h"
 
 #include <string>
 
 #include "canopy/shedleafwater.h"
 #include "precipitation/rainc.h"
 #include "precipitation/rainrs.h"
-#include "precipitation/rainsl.h"
 #include "precipitation/wtbulb.h"
 #include "snow/nwsnow.h"
 #include "snow/wbsnow.h"
