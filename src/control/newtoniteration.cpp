@@ -7,6 +7,7 @@
 #include "atmosphere/atstab.h"
 #include "canopy/ebcan.h"
 #include "canopy/wbcan.h"
+#include "control/frozenfailure.h"
 #include "output/output.h"
 #include "properties/adjust.h"
 #include "properties/frozen.h"
@@ -214,6 +215,7 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
   const SLPARM& sl = m.slparm;
   const CONSTN& cn = m.constn;
   const float TOLER = m.site.TOLER;
+  FrozenFailure failure;  // filled only when a freezing equilibrium does not converge
   for (int I = 1; I <= s.NS - 1; ++I, ++K) {
     if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
     const float T0 = s.TSDT(I);  // temperature before the correction (C)
@@ -231,9 +233,13 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
       }
     } else {
       const int before = s.ICESDT(I);
-      FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, sl, cn, io);
-      if (before == 0 && s.ICESDT(I) == 1)
-        ADJUST(I, s.VICDT, s.VLCDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, m.ebsoilSaved.CS, sl, cn, io);
+      if (FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, sl, cn,
+                 failure) != FrozenStatus::Converged)
+        stopOnFrozenFailure(failure, io);
+      if (before == 0 && s.ICESDT(I) == 1 &&
+          ADJUST(I, s.VICDT, s.VLCDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT,
+                 m.ebsoilSaved.CS, sl, cn, failure) != FrozenStatus::Converged)
+        stopOnFrozenFailure(failure, io);
     }
     // Convergence: without ice before or after, the temperature correction; otherwise the heat
     // of the correction with the ice it froze or melted (J/m3), scaled back to the undamped

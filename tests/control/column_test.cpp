@@ -321,7 +321,8 @@ TEST(ClosedColumn, FreezingFrontFollowsTheNeumannSolution) {
   TS(1) = TSURF / 2.0f;
   VLC(1) = THETA;
   MATVL1(1, MAT(1), THETA, sl);
-  FROZEN(1, VLC, VIC, MAT, CONC, TS, CONC, ICES, sl, cn, c.io);
+  FrozenFailure failure;
+  ASSERT_EQ(FROZEN(1, VLC, VIC, MAT, CONC, TS, CONC, ICES, sl, cn, failure), FrozenStatus::Converged);
   const float unfrozenWater = VLC(1);
   TS(2) = TINIT;
   VLC(2) = THETA;
