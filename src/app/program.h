@@ -30,8 +30,9 @@ class ProgramRun {
   bool step(const std::function<void(const Model&)>& afterStep = {});
   // The model as the last step left it (after a step() that returned true).
   const Model& model() const;
-  // At the end (later calls give the same result): the run summary and closing message of a run that reached its end, then
-  // every file flushed and closed, and the abort sequence after a fatal input error.
+  // At the end (later calls give the same result): the run summary and closing message of a
+  // run that reached its end, then every file flushed and closed, and the abort sequence after
+  // a fatal input error.
   RunResult finish();
 
  private:
