@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "atmosphere/stab.h"
+#include "model/topmaterial.h"
 #include "properties/vslope.h"
 
 namespace talm {
@@ -95,6 +96,7 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
   const int NC = CAN.NC;
   const int NSP = SNOW.NSP;
   const int NR = RES.NR;
+  const TopMaterial GROUND = topMaterial(NSP, NR);  // the top of the ground, beneath any canopy
   const float WDT = SC.W.WDT;
   const float WT = SC.W.WT;
   const float HEIGHT = SITE.HEIGHT;
@@ -124,7 +126,7 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
   // 3. Stability-corrected heat flux.
   if (SC.WIND > 0.0f) {
     STAB(NC, CAN.ZC(NC + 1), TMPSFC, SC.WIND, HEIGHT, RG.ZERO, HFLUX, SV, TB, CN);
-    if (NC > 0 || (NSP == 0 && NR > 0))
+    if (NC > 0 || GROUND == TopMaterial::Residue)
       relaxedStability(SC.ITER == 1 && SC.ITRSLT == 0, NC, TMPSFC, SC.WIND, CN, SV, TB, HFLUX);
   } else {
     HFLUX = 0.0f;
@@ -177,8 +179,8 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
     SYS.D2(1) = VFLUX;
     // 9. Wind through the canopy; it reaches a residue only where no snow lies on it.
     const float WGROUND = canopyWind(CAN, CS, RG, CN, TB);
-    WINDRH = (NR > 0 && NSP == 0) ? WGROUND : 0.0f;
-  } else if (NSP > 0) {
+    WINDRH = GROUND == TopMaterial::Residue ? WGROUND : 0.0f;
+  } else if (GROUND == TopMaterial::Snow) {
     // 8.2 Snow: the vapour flux carries the latent heat of sublimation; no water row.
     float S = 0.0f;
     float SATV = 0.0f;
@@ -187,7 +189,7 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
     SYS.D1(1) = CN.LS * VFLUX + HFLUX;
     SYS.B2(1) = 0.0f;
     SYS.D2(1) = 0.0f;
-  } else if (NR > 0) {
+  } else if (GROUND == TopMaterial::Residue) {
     // 8.3 Residue: its water rows are in vapour density.
     SYS.B1(1) += -WDT * CON;
     SYS.D1(1) = HFLUX;

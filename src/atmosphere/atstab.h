@@ -14,17 +14,9 @@
 #include "model/snow.h"
 #include "model/step.h"
 #include "model/systems.h"
+#include "model/topmaterial.h"
 
 namespace talm {
-
-// State of the top surface of the column as the coupled iteration passes it in.
-struct TopSurface {
-  float T = 0.0f;      // temperature, begin of sub-step (C)
-  float TDT = 0.0f;    // temperature, end of step (C)
-  float VAP = 0.0f;    // vapour density at the surface, begin of sub-step (kg/m3)
-  float VAPDT = 0.0f;  // vapour density at the surface, end of step (kg/m3)
-  int ICE = 0;         // 1 = the node is held at its phase-change temperature (-)
-};
 
 // Once per Newton iteration, after the long-wave operations have started row 1 of the energy
 // system. The top surface is the canopy (CAN.NC > 0), else the snow (SNOW.NSP > 0), else the

@@ -8,6 +8,7 @@
 #include "canopy/ebcan.h"
 #include "canopy/wbcan.h"
 #include "control/frozenfailure.h"
+#include "control/groundsurface.h"
 #include "output/output.h"
 #include "properties/adjust.h"
 #include "properties/frozen.h"
@@ -376,29 +377,17 @@ void newtonIteration(Model& m, Streams& io) {
   // over ice, the residue, or the soil surface at the vapour density in equilibrium with the
   // surface node's water.
   TopSurface top;
-  const Residue& r = m.residue;
-  const Snow& p = m.snow;
   const Canopy& c = m.canopy;
   if (c.NC > 0) {
     // The canopy's fluxes are taken at its end-of-step state.
     top.T = top.TDT = c.TCDT(1);
     top.VAP = top.VAPDT = c.VAPCDT(1);
-  } else if (p.NSP > 0) {
-    top.T = p.TSP(1);
-    top.TDT = p.TSPDT(1);
-    top.VAP = iceVapour(p.TSP(1), m.constn);
-    top.VAPDT = iceVapour(p.TSPDT(1), m.constn);
-    top.ICE = p.ICESPT(1);
-  } else if (r.NR > 0) {
-    top.T = r.TR(1);
-    top.TDT = r.TRDT(1);
-    top.VAP = r.VAPR(1);
-    top.VAPDT = r.VAPRDT(1);
   } else {
-    top.T = s.TS(1);
-    top.TDT = s.TSDT(1);
-    soilSurfaceVapour(m, top.VAP, top.VAPDT);
-    top.ICE = s.ICESDT(1);
+    float VAP = 0.0f;
+    float VAPDT = 0.0f;
+    soilSurfaceVapour(m, VAP, VAPDT);
+    top = surfaceOf(topMaterial(m.snow.NSP, m.residue.NR), m.snow, m.residue, s, VAP, VAPDT,
+                    m.constn);
   }
   ATSTAB(sc, m.site, m.roughness, m.canopy, m.canopyStructure, m.snow, m.residue, top, m.constn, m.atstabSaved,
          m.turbulence, m.fluxes, y);
@@ -424,31 +413,20 @@ void solveColumn(Model& m, Streams& io) {
   int N = 1;
   if (c.NC > 0) {
     const int B = c.NC + 1;
-    if (p.NSP > 0) {
-      c.TC(B) = p.TSP(1);
-      c.TCDT(B) = p.TSPDT(1);
-      c.VAPC(B) = iceVapour(p.TSP(1), m.constn);
-      c.VAPCDT(B) = iceVapour(p.TSPDT(1), m.constn);
-    } else if (r.NR > 0) {
-      c.TC(B) = r.TR(1);
-      c.TCDT(B) = r.TRDT(1);
-      c.VAPC(B) = r.VAPR(1);
-      c.VAPCDT(B) = r.VAPRDT(1);
-    } else {
-      c.TC(B) = s.TS(1);
-      c.TCDT(B) = s.TSDT(1);
-      c.VAPC(B) = VAP;
-      c.VAPCDT(B) = VAPDT;
-    }
+    const TopSurface ground = surfaceOf(topMaterial(p.NSP, r.NR), p, r, s, VAP, VAPDT, m.constn);
+    c.TC(B) = ground.T;
+    c.TCDT(B) = ground.TDT;
+    c.VAPC(B) = ground.VAP;
+    c.VAPCDT(B) = ground.VAPDT;
     EBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.ebcanSaved, y);
   }
   float VAPSPT = 0.0f;  // vapour density under the pack, end of step (kg/m3)
   if (p.NSP > 0) {
-    const float VAPSP = r.NR > 0 ? r.VAPR(1) : VAP;
-    VAPSPT = r.NR > 0 ? r.VAPRDT(1) : VAPDT;
-    p.TSP(p.NSP + 1) = r.NR > 0 ? r.TR(1) : s.TS(1);
-    p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
-    EBSNOW(N, sc, p, r.NR, VAPSP, VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
+    const TopSurface base = surfaceOf(topMaterial(0, r.NR), p, r, s, VAP, VAPDT, m.constn);
+    VAPSPT = base.VAPDT;
+    p.TSP(p.NSP + 1) = base.T;
+    p.TSPDT(p.NSP + 1) = base.TDT;
+    EBSNOW(N, sc, p, r.NR, base.VAP, VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
   }
   if (r.NR > 0) {
     r.TR(r.NR + 1) = s.TS(1);
@@ -471,8 +449,8 @@ void solveColumn(Model& m, Streams& io) {
 
   // 9. The interface entries see the new temperatures; the boundary node without heat flux
   // follows the node above.
-  if (c.NC > 0) c.TCDT(c.NC + 1) = p.NSP > 0 ? p.TSPDT(1) : r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
-  if (p.NSP > 0) p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
+  if (c.NC > 0) c.TCDT(c.NC + 1) = surfaceTemperatureDT(topMaterial(p.NSP, r.NR), p, r, s);
+  if (p.NSP > 0) p.TSPDT(p.NSP + 1) = surfaceTemperatureDT(topMaterial(0, r.NR), p, r, s);
   if (r.NR > 0) r.TRDT(r.NR + 1) = s.TSDT(1);
   if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
 

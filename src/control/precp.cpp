@@ -7,6 +7,7 @@
 #include <string>
 
 #include "canopy/shedleafwater.h"
+#include "control/groundsurface.h"
 #include "precipitation/rainc.h"
 #include "precipitation/rainrs.h"
 #include "precipitation/wtbulb.h"
@@ -107,7 +108,8 @@ void PRECP(Model& m, PrecpSaved& saved, float& RAIN, float SNODEN,
     float WE = 0.0f;
     for (int I = 1; I <= sn.NSP; ++I) WE = (sn.DZSP(I) * sn.RHOSP(I) / CN.RHOL + WE) + sn.DLWDT(I);
     if (WE >= WEMIN) {
-      sn.TSPDT(sn.NSP + 1) = m.residue.NR > 0 ? m.residue.TRDT(1) : m.soil.TSDT(1);
+      sn.TSPDT(sn.NSP + 1) =
+          surfaceTemperatureDT(topMaterial(0, m.residue.NR), sn, m.residue, m.soil);
     } else {
       REMOVED = WE;
       sn.NSP = 0;

@@ -3,6 +3,8 @@
 // product of both emissivities and T3 of a radiating neighbour when that neighbour warms.
 #include "radiation/lwrmat.h"
 
+#include "model/topmaterial.h"
+
 namespace talm {
 
 void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
@@ -36,9 +38,10 @@ void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
     MATERL = 3;
   }
 
-  if (NSP <= 0) {
+  const TopMaterial GROUND = topMaterial(NSP, NR);  // the top of the ground, beneath any canopy
+  if (GROUND != TopMaterial::Snow) {
     // 3.1 Residue nodes; C1(N) and A1(N+1) are provisional factors completed by the node below.
-    if (NR > 0) {
+    if (GROUND == TopMaterial::Residue) {
       for (int I = 1; I <= NR; ++I) {
         const float EMITNC = (1.0f - T.TDIFFU(I)) * LW.EMITR;
         const float t3 = T3(res.TR(I));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/topmaterial.h"
 #include "properties/soilht.h"
 #include "residue/resht.h"
 #include "snow/wbsnow.h"
@@ -148,7 +149,7 @@ void NWSNOW(Snow& sn, Array1<float, MXSNOW + 1>& DLW, Array1<float, MXSNOW + 1>&
     TQVSP(I) = 0.0f;
   }
   if (NSP == 0 && NWLAYR > 0)
-    sn.TSPDT(NWLAYR + 1) = res.NR > 0 ? res.TRDT(1) : soil.TSDT(1);
+    sn.TSPDT(NWLAYR + 1) = surfaceTemperatureDT(topMaterial(0, res.NR), sn, res, soil);
 
   // 9.
   NSP += NWLAYR;
