@@ -134,7 +134,7 @@ void stepSetUp(Model& m, Streams& io) {
   SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.plants, m.canopyStructure, m.snow, m.residue,
          m.residueOptics.DIRRES, m.soil, m.site,
          d, d.SUNHOR(H), c, m.swrcoe, m.spprop, m.constn);
-  UPDATE(m, stepBegin(m));
+  UPDATE(m, StateCopy::StepBegin);
 }
 
 // E. End of the step: the values the outputs read, and the progress line.

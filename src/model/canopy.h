@@ -2,8 +2,11 @@
 // of the dead material and the water intercepted by each species.
 #pragma once
 
+#include <tuple>
+
 #include "model/array.h"
 #include "model/capacities.h"
+#include "model/prognostic.h"
 
 namespace talm {
 
@@ -27,6 +30,16 @@ struct Canopy {
   Array1<float, MXPLNT> PCAN{};               // intercepted water per species, begin of sub-step (m)
   Array1<float, MXPLNT> PCANDT{};             // intercepted water per species, end of step (m)
   Array1<float, MXPLNT> BPCAN{};              // intercepted water per species, begin of step (m)
+};
+
+// The prognostic variables of the canopy: begin of sub-step, end of step, begin of step
+// (the leaf temperatures by species and layer; the intercepted water by species).
+inline constexpr std::tuple CANOPY_STATE{
+    Prognostic{&Canopy::TC, &Canopy::TCDT, &Canopy::BTC},
+    Prognostic{&Canopy::VAPC, &Canopy::VAPCDT, &Canopy::BVAPC},
+    Prognostic{&Canopy::TLC, &Canopy::TLCDT, &Canopy::BTLC},
+    Prognostic{&Canopy::WCAN, &Canopy::WCANDT, &Canopy::BWCAN},
+    Prognostic{&Canopy::PCAN, &Canopy::PCANDT, &Canopy::BPCAN, Extent::Species},
 };
 
 }  // namespace talm

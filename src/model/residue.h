@@ -2,8 +2,11 @@
 // description of the layer.
 #pragma once
 
+#include <tuple>
+
 #include "model/array.h"
 #include "model/capacities.h"
+#include "model/prognostic.h"
 
 namespace talm {
 
@@ -29,6 +32,13 @@ struct Residue {
   float RESCOF = 0.0f;                 // vapour transfer resistance between residue and its air (s/m)
   float RESTKB = 0.0f;                 // wind coefficient of the thermal convection in the residue (-)
   float GMCMAX = 0.0f;                 // largest water content of residue, in equilibrium at 0.999 (kg/kg)
+};
+
+// The prognostic variables of the residue: begin of sub-step, end of step, begin of step
+inline constexpr std::tuple RESIDUE_STATE{
+    Prognostic{&Residue::TR, &Residue::TRDT, &Residue::BTR},
+    Prognostic{&Residue::VAPR, &Residue::VAPRDT, &Residue::BVAPR},
+    Prognostic{&Residue::GMC, &Residue::GMCDT, &Residue::BGMC},
 };
 
 }  // namespace talm

@@ -2,8 +2,11 @@
 // the outflow.
 #pragma once
 
+#include <tuple>
+
 #include "model/array.h"
 #include "model/capacities.h"
+#include "model/prognostic.h"
 
 namespace talm {
 
@@ -28,6 +31,14 @@ struct Snow {
   float SNOTMP = 0.0f;                  // largest deciding temperature for snowfall (C)
   float ZMSP = 0.0f;                    // roughness length for momentum of the snow surface (m)
   float ZHSP = 0.0f;                    // roughness length for heat of the snow surface (m)
+};
+
+// The prognostic variables of the snowpack: begin of sub-step, end of step, begin of step
+// The liquid-water flags have no begin-of-step copy of their own: the step begins from ICESP.
+inline constexpr std::tuple SNOW_STATE{
+    Prognostic{&Snow::TSP, &Snow::TSPDT, &Snow::BTSP},
+    Prognostic{&Snow::DLW, &Snow::DLWDT, &Snow::BDLW},
+    Prognostic{&Snow::ICESP, &Snow::ICESPT, &Snow::ICESP},
 };
 
 }  // namespace talm

@@ -2,8 +2,11 @@
 // sub-step, end of step, begin of step), the boundary settings and the last measured profiles.
 #pragma once
 
+#include <tuple>
+
 #include "model/array.h"
 #include "model/capacities.h"
+#include "model/prognostic.h"
 
 namespace talm {
 
@@ -41,6 +44,18 @@ struct Soil {
   Array1<float, MXSOIL> VLCMES{};    // last measured water content (m3/m3) or potential (m) profile
   int MEASDY = 0;                    // day of the last measured profile (-)
   int MEASHR = 0;                    // hour of the last measured profile (h)
+};
+
+// The prognostic variables of the soil: begin of sub-step, end of step, begin of step
+// (the solute arrays by solute and node).
+inline constexpr std::tuple SOIL_STATE{
+    Prognostic{&Soil::TS, &Soil::TSDT, &Soil::BTS},
+    Prognostic{&Soil::MAT, &Soil::MATDT, &Soil::BMAT},
+    Prognostic{&Soil::VLC, &Soil::VLCDT, &Soil::BVLC},
+    Prognostic{&Soil::VIC, &Soil::VICDT, &Soil::BVIC},
+    Prognostic{&Soil::ICES, &Soil::ICESDT, &Soil::IBICES},
+    Prognostic{&Soil::SALT, &Soil::SALTDT, &Soil::BSALT},
+    Prognostic{&Soil::CONC, &Soil::CONCDT, &Soil::BCONC},
 };
 
 }  // namespace talm

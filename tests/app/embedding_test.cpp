@@ -110,7 +110,9 @@ TEST(Embedding, ASteppedRunStoppedEarlyIsCompletedByFinish) {
     for (int k = 0; k < 10; ++k) {
       ASSERT_TRUE(run.step());
       const Clock& c = run.model().clock;
-      if (hour >= 0) EXPECT_EQ(c.HOUR, hour % 24 + c.NHRPDT);
+      if (hour >= 0) {
+        EXPECT_EQ(c.HOUR, hour % 24 + c.NHRPDT);
+      }
       hour = c.HOUR;
     }
     result = run.finish();

@@ -54,7 +54,7 @@ class Column : public SubStepOperations {
     sc.MAXNDT = sc.MAXDBL = maxNDT;
     lowerBoundaryTemperature(m, io, TBOTTOM);
     lowerBoundaryWater(m, io, 0.0f);
-    UPDATE(m, stepBegin(m));
+    UPDATE(m, StateCopy::StepBegin);
     SUBSTEPS(m, io, *this);
     drained += static_cast<double>(m.sums.TOTFLO(m.soil.NS - 1));
     ++hours;
