@@ -8,7 +8,7 @@
 namespace talm {
 
 // Dead plant material of species J (ITYPE 0): water content of the layers' dead material and
-// temperature; adds to W.SUMET.
-void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J);
+// temperature; adds to WORK.SUMET.
+void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J);
 
 }  // namespace talm

@@ -81,7 +81,7 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
     SYS.D1(N) = FLUXNC;
   }
 
-  // 6.
+  // 6. The sensible heat to the surface beneath, for the output.
   SV.HNC = FLUXNC;
 }
 

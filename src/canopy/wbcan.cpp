@@ -162,7 +162,7 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
     }
   }
 
-  // 8.
+  // 8. The latent heat to the surface beneath, for the output.
   SV.XLENC = (GROUND == TopMaterial::Snow ? CN.LS : CN.LV) * FX.QVC(NC);
 
   // 9. Air at saturation that would gain vapour is held there; what it gains condenses as dew.

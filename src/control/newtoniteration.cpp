@@ -60,13 +60,13 @@ void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
 
 // 1. Fully implicit for the rest of the step once a soil node is saturated or nearly dry.
 void timeWeighting(Model& m) {
-  TimeWeights& W = m.step.W;
-  if (W.WDT > 1.0f) return;
+  TimeWeights& TW = m.step.W;
+  if (TW.WDT > 1.0f) return;
   const Soil& s = m.soil;
   for (int I = s.NS - 1; I >= 1; --I) {
     if (s.MATDT(I) > m.slparm.SOILWRC(I, 1) || s.VLCDT(I) - m.slparm.SOILWRC(I, 4) < 0.001f) {
-      W.WDT = 1.0f;
-      W.WT = 0.0f;
+      TW.WDT = 1.0f;
+      TW.WT = 0.0f;
       return;
     }
   }
@@ -136,17 +136,17 @@ CanopyEnvironment canopyEnvironment(const Model& m) {
 
 // 8. Energy corrections of rows whose unknown is a temperature without phase change (canopy air,
 // residue): T(I), I = 1 .. n, from row K on; the debug record shows the node's vapour density
-// and water content W. Returns false when the sub-step is to be divided at once.
+// and water content WATER. Returns false when the sub-step is to be divided at once.
 template <int CT, int CV, int CW>
 bool applyTemperatureRows(Model& m, Streams& io, int K, int n, float tolerance, Array1<float, CT>& T,
-                          const Array1<float, CV>& VAP, const Array1<float, CW>& W) {
+                          const Array1<float, CV>& VAP, const Array1<float, CW>& WATER) {
   StepControl& sc = m.step;
   Systems& y = m.systems;
   for (int I = 1; I <= n; ++I, ++K) {
     if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
     if (std::fabs(y.DELTA(K)) > tolerance) sc.IEFLAG += 1;
     T(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), T(I), VAP(I), W(I)});
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), T(I), VAP(I), WATER(I)});
   }
   return true;
 }
@@ -155,13 +155,13 @@ bool applyTemperatureRows(Model& m, Streams& io, int K, int n, float tolerance, 
 // tested relative to the density.
 template <int CV, int CT, int CW>
 void applyVapourRows(Model& m, Streams& io, int K, int n, float tolerance, Array1<float, CV>& VAP,
-                     const Array1<float, CT>& T, const Array1<float, CW>& W) {
+                     const Array1<float, CT>& T, const Array1<float, CW>& WATER) {
   StepControl& sc = m.step;
   Systems& y = m.systems;
   for (int I = 1; I <= n; ++I, ++K) {
     if (std::fabs(y.DELTA(K) / VAP(I)) > tolerance) sc.IWFLAG += 1;
     VAP(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), VAP(I), T(I), W(I)});
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), VAP(I), T(I), WATER(I)});
   }
 }
 

@@ -187,7 +187,7 @@ float infiltration(const Soil& soil, Array1<float, MXSOIL>& PSAT, Array1<float, 
 // water brings SLOSS (mol/m2), what the node above lost; the water passing through exchanges
 // with the node, time-weighted. On return SLOSS holds what the passing water carries on.
 void leachSolutes(Soil& soil, int I, float DZ, float INFIL, float INFMAX,
-                  Array1<float, MXSALT>& SLOSS, const TimeWeights& W, const SLPARM& SL,
+                  Array1<float, MXSALT>& SLOSS, const TimeWeights& TW, const SLPARM& SL,
                   const CONSTN& CN) {
   const float FLOW = CN.RHOL * (INFIL - INFMAX) / DZ;  // water passing through (kg/m3)
   for (int J = 1; J <= SL.NSALT; ++J) {
@@ -196,8 +196,8 @@ void leachSolutes(Soil& soil, int I, float DZ, float INFIL, float INFMAX,
     soil.SALTDT(J, I) += CLEACH * CN.RHOL * (INFMAX / DZ) / RHOB;
     const float SKQVLC = SL.SALTKQ(J, I) + (INFMAX / DZ + soil.VLCDT(I)) * CN.RHOL / RHOB;
     const float SLTNEW = std::max(
-        (soil.SALTDT(J, I) * (RHOB - W.WT * FLOW / SKQVLC) + CLEACH * FLOW) /
-            (RHOB + W.WDT * FLOW / SKQVLC),
+        (soil.SALTDT(J, I) * (RHOB - TW.WT * FLOW / SKQVLC) + CLEACH * FLOW) /
+            (RHOB + TW.WDT * FLOW / SKQVLC),
         0.0f);
     // What leaves with the water passing on: what it brought plus what it took up here.
     SLOSS(J) = (soil.SALTDT(J, I) - SLTNEW) * RHOB * DZ + CLEACH * FLOW * DZ;
@@ -265,7 +265,7 @@ void takeWater(Soil& soil, int I, float DZ, float CSI, float INFIL, float INFMAX
 // TOTFLO, and what passes node NS-1 leaves the profile. TRAIN becomes the temperature of the
 // water leaving each node.
 void distribute(Soil& soil, const Array1<float, MXSOIL>& PSAT, float INFIL, float& TRAIN,
-                Array1<float, MXSOIL>& TOTFLO, const TimeWeights& W, const SLPARM& SL,
+                Array1<float, MXSOIL>& TOTFLO, const TimeWeights& TW, const SLPARM& SL,
                 const CONSTN& CN) {
   const int NS = soil.NS;
   Array1<float, MXSOIL> CS;
@@ -277,7 +277,7 @@ void distribute(Soil& soil, const Array1<float, MXSOIL>& PSAT, float INFIL, floa
   while (INFIL > 0.0f) {
     // Water kept by the node; the rest passes through.
     const float INFMAX = std::clamp(freeSpace(soil, PSAT, I, SL) * DZ, 0.0f, INFIL);
-    leachSolutes(soil, I, DZ, INFIL, INFMAX, SLOSS, W, SL, CN);
+    leachSolutes(soil, I, DZ, INFIL, INFMAX, SLOSS, TW, SL, CN);
     takeWater(soil, I, DZ, CS(I), INFIL, INFMAX, TRAIN, SL, CN);
     // On to the next node with what passes; what passes node NS-1 leaves the profile.
     ++I;
@@ -292,14 +292,14 @@ void distribute(Soil& soil, const Array1<float, MXSOIL>& PSAT, float INFIL, floa
 }  // namespace
 
 void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
-            Array1<float, MXSOIL>& TOTFLO, float& POND, float PONDMX, const TimeWeights& W,
+            Array1<float, MXSOIL>& TOTFLO, float& POND, float PONDMX, const TimeWeights& TW,
             const SLPARM& SL, const CONSTN& CN) {
   // Largest conductivities, and the state at the fill fraction PSATK.
   Array1<float, MXSOIL> SATKMX, MAT9;
   largestConductivities(soil, SATKMX, MAT9, SL, CN);
 
   // Infiltration over the step.
-  const float INFIL = infiltration(soil, saved.PSAT, SATKMX, MAT9, RAIN, W.DT, SL, CN);
+  const float INFIL = infiltration(soil, saved.PSAT, SATKMX, MAT9, RAIN, TW.DT, SL, CN);
 
   // Ponding and runoff.
   POND = RAIN - INFIL;
@@ -311,7 +311,7 @@ void RAINSL(Soil& soil, RainslSaved& saved, float& TRAIN, float& RAIN,
   if (INFIL <= 0.0f) return;
 
   // Distribution from the top node down.
-  distribute(soil, saved.PSAT, INFIL, TRAIN, TOTFLO, W, SL, CN);
+  distribute(soil, saved.PSAT, INFIL, TRAIN, TOTFLO, TW, SL, CN);
 }
 
 }  // namespace talm

@@ -75,14 +75,14 @@ FrozenStatus FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VI
       // 3.5 Limits: no more than saturation, at most half way down to the residual.
       if (VLC2 > THETAS) VLC2 = THETAS;
       if (VLC2 <= (VLC1 + THETAR) / 2.0f) VLC2 = (VLC1 + THETAR) / 2.0f;
-      // 3.6, 3.7
+      // 3.6, 3.7 Take the step; a change below the limit ends the iteration.
       const float DELTA = VLC2 - VLC1;
       VLC1 = VLC2;
       if (std::fabs(DELTA) < CONVERGED) {
         converged = true;
         break;
       }
-      // 3.8
+      // 3.8 Count the step; the repeated iteration keeps it for the messages.
       ++ITER;
       if (ICONV > 0)
         FAIL.STEP(++FAIL.NSTEP) = {ITER, OSMPOT, MAT1, VLC1, DERIV, 1.0f / DLDM, ERROR};

@@ -30,6 +30,6 @@ inline float linearEmission(float EMIT, float T, float TDT, float WDT, float STE
 // as fully transparent.
 void LWRCAN(int NC, int NR, int NSP, float& ABOVE, float EMITSFC, Radiation& R,
             const Canopy& can, const Residue& res, const TransmissionState& T,
-            const LWRCOF& LW, const TimeWeights& W);
+            const LWRCOF& LW, const TimeWeights& TW);
 
 }  // namespace talm

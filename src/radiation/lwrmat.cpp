@@ -9,7 +9,7 @@ namespace talm {
 
 void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
             const Soil& soil, const TransmissionState& T, const LWRCOF& LW,
-            const TimeWeights& W) {
+            const TimeWeights& TW) {
   auto& A1 = S.A1;
   auto& B1 = S.B1;
   auto& C1 = S.C1;
@@ -19,7 +19,7 @@ void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
   // Derivative of the linearised black-body emission with respect to the end temperature.
   auto T3 = [&](float TBEGIN) {
     const float TK = TBEGIN + TKELVIN;
-    return 4.0f * LW.STEFAN * W.WDT * TK * TK * TK;
+    return 4.0f * LW.STEFAN * TW.WDT * TK * TK * TK;
   };
 
   // 1. Start of the system.

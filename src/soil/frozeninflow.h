@@ -13,10 +13,10 @@ namespace talm {
 
 // For every node I = 1 .. NS-1 holding ice (S.VICDT(I) > 0) whose net liquid inflow
 // QSL(I-1) - QSL(I) (m/s) exceeds its free pore space at the start of the step,
-// dz (SOILWRC(I,2) - S.VLC(I) - S.VIC(I)) / W.DT, cuts the flux on the inflow side so that the
+// dz (SOILWRC(I,2) - S.VLC(I) - S.VIC(I)) / TW.DT, cuts the flux on the inflow side so that the
 // node receives exactly that space, and sets the hydraulic conductance CON (1/s) of the cut
-// interface to 0. Sets FLAGS from the flux directions when FLAGS is not null. W.DT > 0.
-void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& W, Array1<float, MXSOIL>& QSL,
+// interface to 0. Sets FLAGS from the flux directions when FLAGS is not null. TW.DT > 0.
+void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<float, MXSOIL>& QSL,
                        Array1<float, MXSOIL>& CON, UpstreamFlags* FLAGS, const SLPARM& SL);
 
 }  // namespace talm

@@ -16,8 +16,8 @@ namespace talm {
 
 class Streams;   // textio/streams.h
 
-// Moves every species J = 1 .. SL.NSALT over the sub-step W.DT (s, > 0) with the weights W.WDT,
-// W.WT; S.NS >= 2.
+// Moves every species J = 1 .. SL.NSALT over the sub-step TW.DT (s, > 0) with the weights TW.WDT,
+// TW.WT; S.NS >= 2.
 // Reads: the begin-of-sub-step CONC(J,I) and the begin and end liquid contents VLC, VLCDT and
 // temperatures TS, TSDT of S, with ZS; FX.QSL, the time-weighted liquid flux of each interface
 // left by the last water balance (m/s, downward); FX.XTRACT, the root extraction of each node
@@ -27,11 +27,11 @@ class Streams;   // textio/streams.h
 // CONCDT(J,NS-1); SV.LEACH, UPTAKE, SNKOUT, DEGRAD of every species for this call. The amount of
 // a species held by the profile, sum over I = 1 .. NS-1 of SALT(J,I) RHOB(I) dz(I), falls over
 // the call by exactly LEACH + UPTAKE + SNKOUT + DEGRAD (up to rounding).
-// The concentrations are time-weighted with W.WDT, W.WT, except for a species where the begin
-// share W.WT of some node's outflow would take more solute than the node holds: that species is
+// The concentrations are time-weighted with TW.WDT, TW.WT, except for a species where the begin
+// share TW.WT of some node's outflow would take more solute than the node holds: that species is
 // solved with the end concentrations alone, which keeps every concentration non-negative.
 // Infiltrating water brings no solute into node 1.
-void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, const TimeWeights& W,
+void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, const TimeWeights& TW,
             const CONSTN& CN, SoluteSaved& SV);
 
 // The solute debug record of a sub-step, to the main output file (stream 21): one record per
