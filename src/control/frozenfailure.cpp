@@ -18,10 +18,8 @@ void stopOnFrozenFailure(const FrozenFailure& F, Streams& io) {
     const Values node = {F.I, F.TS, F.VLC, F.VIC, F.TOTPOT};
     io.write(MAINOUT, STOPPED);
     io.writeFree(MAINOUT, node);
-    for (int K = 1; K <= F.NSTEP; ++K) {
-      const FrozenStep& S = F.STEP(K);
+    for (const FrozenStep& S : F.STEP)
       io.writeFree(MAINOUT, {S.ITER, S.OSMPOT, S.MAT1, S.VLC1, S.DERIV, S.DMATDL, S.ERROR});
-    }
     io.write(MAINOUT, STOPPED);
     io.writeFree(MAINOUT, node);
   }

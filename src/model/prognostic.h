@@ -5,6 +5,7 @@
 // the tables, so a new prognostic variable is its three members and one line of its table.
 #pragma once
 
+#include <algorithm>
 #include <tuple>
 #include <type_traits>
 
@@ -63,7 +64,7 @@ void copyState(M& m, const Prognostic<M, A>& V, StateCopy to, StateCopy from, in
       for (int J = 1; J <= SPECIES; ++J) dst(J, I) = src(J, I);
   } else {
     const int N = V.extent == Extent::Species ? SPECIES : NODES;
-    for (int I = 1; I <= N; ++I) dst(I) = src(I);
+    if (N >= 1) std::copy_n(&src(1), N, &dst(1));
   }
 }
 

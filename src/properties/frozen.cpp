@@ -84,8 +84,7 @@ FrozenStatus FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VI
       }
       // 3.8 Count the step; the repeated iteration keeps it for the messages.
       ++ITER;
-      if (ICONV > 0)
-        FAIL.STEP(++FAIL.NSTEP) = {ITER, OSMPOT, MAT1, VLC1, DERIV, 1.0f / DLDM, ERROR};
+      if (ICONV > 0) FAIL.STEP.push_back({ITER, OSMPOT, MAT1, VLC1, DERIV, 1.0f / DLDM, ERROR});
     } while (ITER <= MAXITER);
     if (converged) break;
 
@@ -97,7 +96,7 @@ FrozenStatus FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VI
     FAIL.VLC = VLC(I);
     FAIL.VIC = VIC(I);
     FAIL.TOTPOT = TOTPOT;
-    FAIL.NSTEP = 0;
+    FAIL.STEP.clear();
   }
 
   // 5. Split the node's water at the converged liquid content VLC2.

@@ -1,6 +1,8 @@
 // Liquid water and ice of a frozen soil node in equilibrium at the node's temperature.
 #pragma once
 
+#include <vector>
+
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
@@ -21,12 +23,13 @@ struct FrozenStep {
 
 // What the messages of a failed iteration show: the node, its state at the call, the potential
 // of water in equilibrium with ice at its temperature, and every Newton step of the iteration.
+// (The steps are kept in a vector, which costs nothing until an iteration fails: a caller
+// declares one record for a whole sweep over the nodes.)
 struct FrozenFailure {
   static constexpr int MAXSTEP = 31;  // steps of an iteration that runs to its limit
   int I = 0;
   float TS = 0.0f, VLC = 0.0f, VIC = 0.0f, TOTPOT = 0.0f;  // (C, m3/m3, m3/m3, m)
-  int NSTEP = 0;
-  Array1<FrozenStep, MAXSTEP> STEP{};
+  std::vector<FrozenStep> STEP;
 };
 
 // For node I at TS(I) <= 0 C: splits its total water VLC(I) + VIC(I) RHOI/RHOL between liquid

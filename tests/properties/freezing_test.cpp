@@ -215,7 +215,7 @@ TEST_F(Freezer, StopsAfterTwoFailures) {
     EXPECT_TRUE(screen.str().empty());
     EXPECT_EQ(failure.I, K);
     EXPECT_EQ(failure.VLC, 0.4f);
-    EXPECT_EQ(failure.NSTEP, FrozenFailure::MAXSTEP);
+    EXPECT_EQ(failure.STEP.size(), static_cast<std::size_t>(FrozenFailure::MAXSTEP));
     EXPECT_EQ(n.VLC(K), before.VLC(K));
     EXPECT_EQ(n.ICES(K), before.ICES(K));
     EXPECT_THROW(freeze(n, campbell(3)), Abort);
