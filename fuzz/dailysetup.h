@@ -11,7 +11,7 @@
 
 #include "app/driver.h"
 #include "fuzzsupport.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm::fuzz {

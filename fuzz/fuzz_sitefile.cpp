@@ -11,7 +11,7 @@
 
 #include "fuzzsupport.h"
 #include "input/input.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/runstop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -37,10 +37,8 @@ void debugSchedule(Clock& c) {
 
 }  // namespace
 
-void simulate(Model& model, Streams& io, SimulationCore& core) {
+void startRun(Model& model, Streams& io, SimulationCore& core) {
   Clock& c = model.clock;
-
-  // Start-up.
   c.INITAL = 0;
   core.INPUT(model);
   c.JULIAN = c.JSTART;
@@ -64,23 +62,27 @@ void simulate(Model& model, Streams& io, SimulationCore& core) {
   core.CLOUDY(model);
   // A negative interval switches the progress lines off, like any other output.
   if (model.run.LVLOUT(20) > 0) io.write(SCREEN, "/,20X,'Day   Hour   Year   Min Steps  Max Steps',/");
+}
 
-  // Main loop: one time step per pass; a step ending at hour 24 belongs to the day it ends.
-  for (;;) {
-    c.DTIME = static_cast<float>(c.NHRPDT) * 3600.0f;
-    c.HOUR += c.NHRPDT;
-    if (c.HOUR > 24) {
-      c.HOUR -= 24;
-      advanceDay(c);
-      if (runEnded(c)) break;
-      core.DAYINP(model, 0, 1);
-      core.CLOUDY(model);
-    }
-    debugSchedule(c);
-    core.GOTALM(model);
-    c.INITAL = 1;
+// One time step per call; a step ending at hour 24 belongs to the day it ends.
+bool stepRun(Model& model, SimulationCore& core) {
+  Clock& c = model.clock;
+  c.DTIME = static_cast<float>(c.NHRPDT) * 3600.0f;
+  c.HOUR += c.NHRPDT;
+  if (c.HOUR > 24) {
+    c.HOUR -= 24;
+    advanceDay(c);
+    if (runEnded(c)) return false;
+    core.DAYINP(model, 0, 1);
+    core.CLOUDY(model);
   }
+  debugSchedule(c);
+  core.GOTALM(model);
+  c.INITAL = 1;
+  return true;
+}
 
+void finishRun(Model& model, Streams& io) {
   // The run summary; a run that gave up sub-steps says so just before the closing message.
   writeRunSummary(model.runStats, io);
   io.writeFree(SCREEN);
@@ -91,6 +93,13 @@ void simulate(Model& model, Streams& io, SimulationCore& core) {
   io.writeFree(SCREEN, {std::string(" Normal completion; Press Enter to end")});
   std::string answer;
   io.readRecord(KEYBOARD, answer);
+}
+
+void simulate(Model& model, Streams& io, SimulationCore& core) {
+  startRun(model, io, core);
+  while (stepRun(model, core)) {
+  }
+  finishRun(model, io);
 }
 
 }  // namespace talm

@@ -3,8 +3,8 @@
 // each new day's driving data and calling the time-step solver once per step.
 #pragma once
 
+#include "control/model.h"
 #include "model/calendar.h"
-#include "model/model.h"
 #include "textio/streams.h"
 
 namespace talm {
@@ -23,9 +23,18 @@ class SimulationCore {
 // Advance the clock by one day, into the next year after MAXJUL.
 void advanceDay(Clock& clock);
 
-// Run the simulation from the site file to its completion (the run file list has been read),
-// ending with the run summary and the closing message; model.runStats tells whether sub-steps
-// were given up on the way.
+// The run in three parts, so that a caller can step it. startRun reads the site file, sets the
+// clock to the start, keeps the initial lower-boundary values and reads the first day's driving
+// data. stepRun advances the clock by one time step, reading a new day's data when the step
+// begins one, and calls the time-step solver; it returns false, without a step, once the clock
+// has passed the last day. finishRun writes the run summary and the closing message; model.runStats
+// tells whether sub-steps were given up on the way.
+void startRun(Model& model, Streams& io, SimulationCore& core);
+bool stepRun(Model& model, SimulationCore& core);
+void finishRun(Model& model, Streams& io);
+
+// The whole run from the site file to its completion (the run file list has been read):
+// startRun, stepRun until the run has ended, finishRun.
 void simulate(Model& model, Streams& io, SimulationCore& core);
 
 }  // namespace talm

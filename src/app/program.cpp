@@ -15,7 +15,6 @@
 #include "input/cloudy.h"
 #include "input/dayinp.h"
 #include "input/input.h"
-#include "model/model.h"
 #include "output/runsummary.h"
 #include "textio/runstop.h"
 
@@ -23,11 +22,10 @@ namespace talm {
 
 namespace {
 
-// The operations the driver calls, as this program provides them, with the caller's observer
-// after every time step.
+// The operations the driver calls, as this program provides them.
 class ColumnCore : public SimulationCore {
  public:
-  ColumnCore(Streams& io, const std::function<void(const Model&)>& afterStep) : io_(io), afterStep_(afterStep) {}
+  explicit ColumnCore(Streams& io) : io_(io) {}
   void INPUT(Model& m) override {
     talm::INPUT(m, io_);
   }
@@ -35,14 +33,10 @@ class ColumnCore : public SimulationCore {
   void CLOUDY(Model& m) override {
     talm::CLOUDY(m.driving, m.site.ALATUD, m.clock.JULIAN, m.clock.NHRPDT, m.swrcoe.SOLCON);
   }
-  void GOTALM(Model& m) override {
-    talm::GOTALM(m, io_);
-    if (afterStep_) afterStep_(m);
-  }
+  void GOTALM(Model& m) override { talm::GOTALM(m, io_); }
 
  private:
   Streams& io_;
-  const std::function<void(const Model&)>& afterStep_;
 };
 
 // How the run ended, and the message of a failure that stopped it.
@@ -82,7 +76,7 @@ void addLine(std::string& message, const std::string& line) {
 // and closed (each file that cannot be written is named once and makes the status 2), then the
 // abort sequence. Nothing here throws, so a second failure while stopping cannot end the
 // program in a crash.
-RunResult finish(Streams& io, Ending end) {
+RunResult closeRun(Streams& io, Ending end) {
   try {
     if (!end.failure.empty()) io.writeFree(SCREEN, {end.failure});
     for (const std::string& name : io.closeAll()) {
@@ -106,40 +100,114 @@ RunResult finish(Streams& io, Ending end) {
   return {end.status, std::move(end.message)};
 }
 
-}  // namespace
-
-int runProgram(Streams& io) { return runProgram(io, {}, {}).status; }
-
-RunResult runProgram(Streams& io, const FileListChoice& choice, const std::function<void(const Model&)>& afterStep) {
-  Ending end;
+// The ending of a run stopped by the exception being handled (called inside a catch block).
+Ending stopped(const Streams& io) {
   try {
-    // The model is large (fixed-capacity arrays of every material): keep it off the stack.
-    auto model = std::make_unique<Model>();
-    IOFILES(io, model->run, choice);
-    ColumnCore core(io, afterStep);
-    simulate(*model, io, core);
-    end.status = completionStatus(model->runStats);
-    if (end.status == RUN_CONVERGENCE_PROBLEMS) {
-      const int givenUp = model->runStats.givenUp;
-      end.message = "Completed with convergence problems: " + std::to_string(givenUp) +
-                    (givenUp == 1 ? " sub-step" : " sub-steps") + " given up";
-    }
+    throw;
   } catch (const Abort&) {
-    end = {RUN_STOPPED, true, "", screenMessage(io)};
+    return {RUN_STOPPED, true, "", screenMessage(io)};
   } catch (const DebugStop&) {
-    end = {RUN_STOPPED, false, "", screenMessage(io)};
+    return {RUN_STOPPED, false, "", screenMessage(io)};
   } catch (const IoFailure& failure) {
-    end = {RUN_IO_FAILURE, false, failure.what(), trimmed(failure.what())};
+    return {RUN_IO_FAILURE, false, failure.what(), trimmed(failure.what())};
   } catch (const std::exception& failure) {
     // Anything else is a fault of the program itself (an array index out of bounds in a
     // bounds-checked build, among others): this run stops cleanly, and nothing else does.
     const std::string text = " Internal error: " + std::string(failure.what());
-    end = {RUN_INTERNAL_FAULT, false, text, trimmed(text)};
+    return {RUN_INTERNAL_FAULT, false, text, trimmed(text)};
   } catch (...) {
     const std::string text = " Internal error: an exception of unknown type";
-    end = {RUN_INTERNAL_FAULT, false, text, trimmed(text)};
+    return {RUN_INTERNAL_FAULT, false, text, trimmed(text)};
   }
-  return finish(io, end);
+}
+
+}  // namespace
+
+struct ProgramRun::State {
+  explicit State(Streams& streams) : io(streams), core(streams) {}
+  Streams& io;
+  std::unique_ptr<Model> model;
+  ColumnCore core;
+  Ending end;
+  bool running = false;     // started, and neither at its end nor stopped
+  bool reachedEnd = false;  // the clock has passed the last day
+  bool finished = false;    // finish() has closed the run
+  RunResult result;         // how it ended, once finished
+};
+
+ProgramRun::ProgramRun(Streams& io, const FileListChoice& choice) {
+  state_ = std::make_unique<State>(io);
+  State& st = *state_;
+  try {
+    // The model is large (fixed-capacity arrays of every material): keep it off the stack.
+    st.model = std::make_unique<Model>();
+    IOFILES(io, st.model->run, choice);
+    startRun(*st.model, io, st.core);
+    st.running = true;
+  } catch (...) {
+    st.end = stopped(io);
+  }
+}
+
+ProgramRun::~ProgramRun() {
+  if (state_->finished) return;
+  try {
+    state_->io.closeAll();
+  } catch (...) {  // nothing more can be done with a file that cannot be closed here
+  }
+}
+
+bool ProgramRun::step(const std::function<void(const Model&)>& afterStep) {
+  State& st = *state_;
+  if (!st.running) return false;
+  try {
+    if (!stepRun(*st.model, st.core)) {
+      st.running = false;
+      st.reachedEnd = true;
+      return false;
+    }
+    if (afterStep) afterStep(*st.model);
+    return true;
+  } catch (...) {
+    st.running = false;
+    st.end = stopped(st.io);
+    return false;
+  }
+}
+
+const Model& ProgramRun::model() const { return *state_->model; }
+
+RunResult ProgramRun::finish() {
+  State& st = *state_;
+  if (st.finished) return st.result;
+  while (step()) {
+  }
+  if (st.reachedEnd) {
+    try {
+      finishRun(*st.model, st.io);
+      st.end.status = completionStatus(st.model->runStats);
+      if (st.end.status == RUN_CONVERGENCE_PROBLEMS) {
+        const int givenUp = st.model->runStats.givenUp;
+        st.end.message = "Completed with convergence problems: " + std::to_string(givenUp) +
+                         (givenUp == 1 ? " sub-step" : " sub-steps") + " given up";
+      }
+    } catch (...) {
+      st.end = stopped(st.io);
+    }
+    st.reachedEnd = false;
+  }
+  st.finished = true;
+  st.result = closeRun(st.io, st.end);
+  return st.result;
+}
+
+int runProgram(Streams& io) { return runProgram(io, {}, {}).status; }
+
+RunResult runProgram(Streams& io, const FileListChoice& choice, const std::function<void(const Model&)>& afterStep) {
+  ProgramRun run(io, choice);
+  while (run.step(afterStep)) {
+  }
+  return run.finish();
 }
 
 }  // namespace talm

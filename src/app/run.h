@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "control/iofiles.h"
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 
@@ -51,6 +52,30 @@ struct RunRequest {
 struct RunResult {
   int status = RUN_COMPLETED;
   std::string message;
+};
+
+class ProgramRun;
+
+// One run that the caller steps, with its own stream table made from the request: step() is one
+// time step, then afterStep (may be empty; what it throws stops the run as an internal fault),
+// false once the run has ended or stopped; model() the state after a step that returned true;
+// finish() completes the run and tells how it ended (see ProgramRun in app/program.h). Throws
+// nothing. The request's own afterStep is for runModel.
+class SteppedRun {
+ public:
+  explicit SteppedRun(const RunRequest& request);
+  ~SteppedRun();
+  SteppedRun(const SteppedRun&) = delete;
+  SteppedRun& operator=(const SteppedRun&) = delete;
+
+  bool step(const std::function<void(const Model&)>& afterStep = {});
+  const Model& model() const;
+  RunResult finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  RunResult setupFailure_;
 };
 
 // One whole run, from the run file list to the closing message. Never ends the process and

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "atmosphere/stab.h"
-#include "model/model.h"
+#include "model/topmaterial.h"
 #include "properties/vslope.h"
 
 namespace talm {
@@ -87,6 +87,130 @@ void relaxedStability(bool FRESH, int NC, float TMPSFC, float WIND, const CONSTN
   HFLUX = (SV.TMPAIR - TMPSFC) * CN.RHOA * CN.CA / RESIST;
 }
 
+// Air values and profile logarithms on the first iteration of a sub-step; the stability
+// iteration restarts from neutral on the first two iterations.
+void startIteration(const StepControl& SC, const Site& SITE, const Roughness& RG,
+                    const Canopy& CAN, AtstabSaved& SV, float& HFLUX) {
+  if (SC.ITER >= 3) return;
+  const int NC = CAN.NC;
+  const float HEIGHT = SITE.HEIGHT;
+  if (SC.ITER < 2) {
+    SV.TMPAIR = SC.W.WDT * SC.TADT + SC.W.WT * SC.TA;
+    SV.VAPAIR = SC.W.WDT * SC.VAPADT + SC.W.WT * SC.VAPA;
+    SV.ZMLOG = std::log((HEIGHT - RG.ZERO + RG.ZM) / RG.ZM);
+    SV.ZHLOG = std::log((HEIGHT - RG.ZERO + RG.ZH) / RG.ZH);
+    if (NC > 0) SV.ZCLOG = std::log((CAN.ZC(NC + 1) - RG.ZERO + RG.ZH) / RG.ZH);
+  }
+  HFLUX = 0.0f;
+  SV.PSIM = 0.0f;
+  SV.PSIH = 0.0f;
+}
+
+// The conductances of the exchange between the surface and the air.
+struct Conductances {
+  float CON = 0.0f;   // heat (W/m2/C)
+  float CONV = 0.0f;  // vapour (m/s)
+};
+
+// The heat and vapour fluxes HFLUX, VFLUX between the surface at TMPSFC, VAPSFC and the air,
+// through the turbulent resistance of this iteration but never less than conduction and
+// molecular diffusion through still air above the surface or canopy top; and their
+// conductances.
+Conductances exchange(int NC, const Canopy& CAN, const Site& SITE, const Roughness& RG,
+                      float TMPSFC, float VAPSFC, const CONSTN& CN, AtstabSaved& SV,
+                      Turbulence& TB, float& HFLUX, float& VFLUX) {
+  Conductances G;
+  // Over a canopy only the resistance above the canopy top counts; it is taken from the
+  // resistance of this iteration before the heat conductance needs it.
+  if (NC > 0) SV.RHZC = (1.0f - SV.ZCLOG / SV.ZHLOG) * TB.RH;
+  const float RTURB = NC > 0 ? SV.RHZC : TB.RH;  // turbulent resistance to the surface (s/m)
+
+  // Heat: never less than conduction through still air above the surface or canopy top.
+  const float H0 = NC > 0 ? CAN.ZC(NC + 1) : RG.ZERO;
+  const float DZAIR = SITE.HEIGHT - H0;
+  const float HMIN = (SV.TMPAIR - TMPSFC) * CN.TKA / DZAIR;
+  if (std::abs(HFLUX) < std::abs(HMIN)) {
+    HFLUX = HMIN;
+    G.CON = CN.TKA / DZAIR;
+  } else {
+    G.CON = CN.RHOA * CN.CA / RTURB;
+  }
+
+  // Shared results.
+  TB.CONRH = 1.0f / TB.RH;
+  TB.HFLUX1 = HFLUX;
+
+  // Vapour: never less than molecular diffusion at the site's pressure and air temperature.
+  VFLUX = (SV.VAPAIR - VAPSFC) / RTURB;
+  const float TRATIO = (SV.TMPAIR + TKELVIN) / TKELVIN;
+  const float DV = CN.VDIFF * (CN.P0 / CN.PRESUR) * TRATIO * TRATIO;
+  const float VMIN = (SV.VAPAIR - VAPSFC) * DV / DZAIR;
+  if (std::abs(VFLUX) < std::abs(VMIN)) {
+    VFLUX = VMIN;
+    G.CONV = DV / DZAIR;
+  } else {
+    G.CONV = 1.0f / RTURB;
+  }
+  return G;
+}
+
+// Row 1 of both systems, by the top surface: the canopy, else the top material of the ground
+// GROUND. Returns the wind at the top of a residue that the air reaches (m/s), 0 without one.
+float startRows(TopMaterial GROUND, const Canopy& CAN, const CanopyStructure& CS,
+                const Roughness& RG, const Residue& RES, const TopSurface& TOP, float WDT,
+                const Conductances& G, float HFLUX, float VFLUX, const CONSTN& CN,
+                Turbulence& TB, Systems& SYS) {
+  const float CON = G.CON;
+  const float CONV = G.CONV;
+  if (CAN.NC > 0) {
+    // Canopy: its fluxes are taken at its end-of-step state.
+    SYS.B1(1) += -CON;
+    SYS.D1(1) = HFLUX;
+    SYS.B2(1) = -CONV;
+    SYS.D2(1) = VFLUX;
+    // Wind through the canopy; it reaches a residue only where no snow lies on it.
+    const float WGROUND = canopyWind(CAN, CS, RG, CN, TB);
+    return GROUND == TopMaterial::Residue ? WGROUND : 0.0f;
+  }
+  if (GROUND == TopMaterial::Snow) {
+    // Snow: the vapour flux carries the latent heat of sublimation; no water row.
+    float S = 0.0f;
+    float SATV = 0.0f;
+    VSLOPE(S, SATV, TOP.TDT, CN);
+    if (TOP.ICE == 0) SYS.B1(1) += -WDT * CN.LS * S * CONV - WDT * CON;
+    SYS.D1(1) = CN.LS * VFLUX + HFLUX;
+    SYS.B2(1) = 0.0f;
+    SYS.D2(1) = 0.0f;
+    return 0.0f;
+  }
+  if (GROUND == TopMaterial::Residue) {
+    // Residue: its water rows are in vapour density.
+    SYS.B1(1) += -WDT * CON;
+    SYS.D1(1) = HFLUX;
+    SYS.B2(1) = -WDT * CONV;
+    SYS.D2(1) = VFLUX;
+    return std::log((RES.ZR(RES.NR + 1) - RG.ZERO + RG.ZM) / RG.ZM) * TB.USTAR / CN.VONKRM;
+  }
+  // Bare soil: the vapour flux carries the latent heat of vaporisation; the water row is in
+  // metres of water, its derivative through the humidity of the surface pores.
+  float S = 0.0f;
+  float SATV = 0.0f;
+  VSLOPE(S, SATV, TOP.TDT, CN);
+  SYS.D1(1) = CN.LV * VFLUX + HFLUX;
+  SYS.D2(1) = VFLUX / CN.RHOL;
+  if (TOP.ICE == 0) {
+    // The surface vapour density is the saturated one times the humidity of the surface
+    // pores, so it follows temperature at that fraction of the saturation slope.
+    const float HUMSFC = TOP.VAPDT / SATV;
+    SYS.B1(1) += -WDT * CN.LV * S * HUMSFC * CONV - WDT * CON;
+    SYS.B2(1) = -(WDT * TOP.VAPDT * CONV * WMOLAR * CN.G / ((TOP.TDT + TKELVIN) * CN.UGAS)) /
+                CN.RHOL;
+  } else {
+    SYS.B2(1) = 0.0f;
+  }
+  return 0.0f;
+}
+
 }  // namespace
 
 void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const Canopy& CAN,
@@ -94,38 +218,22 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
             const TopSurface& TOP, const CONSTN& CN, AtstabSaved& SV, Turbulence& TB,
             Fluxes& FX, Systems& SYS) {
   const int NC = CAN.NC;
-  const int NSP = SNOW.NSP;
-  const int NR = RES.NR;
+  const TopMaterial GROUND = topMaterial(SNOW.NSP, RES.NR);  // the top of the ground, beneath any canopy
   const float WDT = SC.W.WDT;
   const float WT = SC.W.WT;
-  const float HEIGHT = SITE.HEIGHT;
-  const float RHOCA = CN.RHOA * CN.CA;
   float& HFLUX = FX.HFLUX;
   float& VFLUX = FX.VFLUX;
 
-  // 1. Air values and profile logarithms on the first iteration of a sub-step; the stability
-  //    iteration restarts from neutral on the first two iterations.
-  if (SC.ITER < 3) {
-    if (SC.ITER < 2) {
-      SV.TMPAIR = WDT * SC.TADT + WT * SC.TA;
-      SV.VAPAIR = WDT * SC.VAPADT + WT * SC.VAPA;
-      SV.ZMLOG = std::log((HEIGHT - RG.ZERO + RG.ZM) / RG.ZM);
-      SV.ZHLOG = std::log((HEIGHT - RG.ZERO + RG.ZH) / RG.ZH);
-      if (NC > 0) SV.ZCLOG = std::log((CAN.ZC(NC + 1) - RG.ZERO + RG.ZH) / RG.ZH);
-    }
-    HFLUX = 0.0f;
-    SV.PSIM = 0.0f;
-    SV.PSIH = 0.0f;
-  }
+  startIteration(SC, SITE, RG, CAN, SV, HFLUX);
 
-  // 2. Time-weighted surface values.
+  // Time-weighted surface values.
   const float TMPSFC = WDT * TOP.TDT + WT * TOP.T;
   const float VAPSFC = WDT * TOP.VAPDT + WT * TOP.VAP;
 
-  // 3. Stability-corrected heat flux.
+  // Stability-corrected heat flux.
   if (SC.WIND > 0.0f) {
-    STAB(NC, CAN.ZC(NC + 1), TMPSFC, SC.WIND, HEIGHT, RG.ZERO, HFLUX, SV, TB, CN);
-    if (NC > 0 || (NSP == 0 && NR > 0))
+    STAB(NC, CAN.ZC(NC + 1), TMPSFC, SC.WIND, SITE.HEIGHT, RG.ZERO, HFLUX, SV, TB, CN);
+    if (NC > 0 || GROUND == TopMaterial::Residue)
       relaxedStability(SC.ITER == 1 && SC.ITRSLT == 0, NC, TMPSFC, SC.WIND, CN, SV, TB, HFLUX);
   } else {
     HFLUX = 0.0f;
@@ -134,89 +242,11 @@ void ATSTAB(const StepControl& SC, const Site& SITE, const Roughness& RG, const 
     TB.USTAR = 0.0f;
   }
 
-  // 4. Over a canopy only the resistance above the canopy top counts; it is taken from the
-  //    resistance of this iteration before the heat conductance needs it.
-  if (NC > 0) SV.RHZC = (1.0f - SV.ZCLOG / SV.ZHLOG) * TB.RH;
-  const float RTURB = NC > 0 ? SV.RHZC : TB.RH;  // turbulent resistance to the surface (s/m)
+  const Conductances G = exchange(NC, CAN, SITE, RG, TMPSFC, VAPSFC, CN, SV, TB, HFLUX, VFLUX);
+  const float WINDRH = startRows(GROUND, CAN, CS, RG, RES, TOP, WDT, G, HFLUX, VFLUX, CN, TB, SYS);
 
-  // 5. Heat: never less than conduction through still air above the surface or canopy top.
-  const float H0 = NC > 0 ? CAN.ZC(NC + 1) : RG.ZERO;
-  const float DZAIR = HEIGHT - H0;
-  const float HMIN = (SV.TMPAIR - TMPSFC) * CN.TKA / DZAIR;
-  float CON = 0.0f;  // heat conductance between surface and air (W/m2/C)
-  if (std::abs(HFLUX) < std::abs(HMIN)) {
-    HFLUX = HMIN;
-    CON = CN.TKA / DZAIR;
-  } else {
-    CON = RHOCA / RTURB;
-  }
-
-  // 6. Shared results.
-  TB.CONRH = 1.0f / TB.RH;
-  TB.HFLUX1 = HFLUX;
-
-  // 7. Vapour: never less than molecular diffusion at the site's pressure and air temperature.
-  VFLUX = (SV.VAPAIR - VAPSFC) / RTURB;
-  const float TRATIO = (SV.TMPAIR + TKELVIN) / TKELVIN;
-  const float DV = CN.VDIFF * (CN.P0 / CN.PRESUR) * TRATIO * TRATIO;
-  const float VMIN = (SV.VAPAIR - VAPSFC) * DV / DZAIR;
-  float CONV = 0.0f;  // vapour conductance between surface and air (m/s)
-  if (std::abs(VFLUX) < std::abs(VMIN)) {
-    VFLUX = VMIN;
-    CONV = DV / DZAIR;
-  } else {
-    CONV = 1.0f / RTURB;
-  }
-
-  // 8. Row 1 of both systems, by the top surface.
-  float WINDRH = 0.0f;  // wind at the top of a residue (m/s)
-  if (NC > 0) {
-    // 8.1 Canopy: its fluxes are taken at its end-of-step state.
-    SYS.B1(1) += -CON;
-    SYS.D1(1) = HFLUX;
-    SYS.B2(1) = -CONV;
-    SYS.D2(1) = VFLUX;
-    // 9. Wind through the canopy; it reaches a residue only where no snow lies on it.
-    const float WGROUND = canopyWind(CAN, CS, RG, CN, TB);
-    WINDRH = (NR > 0 && NSP == 0) ? WGROUND : 0.0f;
-  } else if (NSP > 0) {
-    // 8.2 Snow: the vapour flux carries the latent heat of sublimation; no water row.
-    float S = 0.0f;
-    float SATV = 0.0f;
-    VSLOPE(S, SATV, TOP.TDT, CN);
-    if (TOP.ICE == 0) SYS.B1(1) += -WDT * CN.LS * S * CONV - WDT * CON;
-    SYS.D1(1) = CN.LS * VFLUX + HFLUX;
-    SYS.B2(1) = 0.0f;
-    SYS.D2(1) = 0.0f;
-  } else if (NR > 0) {
-    // 8.3 Residue: its water rows are in vapour density.
-    SYS.B1(1) += -WDT * CON;
-    SYS.D1(1) = HFLUX;
-    SYS.B2(1) = -WDT * CONV;
-    SYS.D2(1) = VFLUX;
-    WINDRH = std::log((RES.ZR(NR + 1) - RG.ZERO + RG.ZM) / RG.ZM) * TB.USTAR / CN.VONKRM;
-  } else {
-    // 8.4 Bare soil: the vapour flux carries the latent heat of vaporisation; the water row is
-    //     in metres of water, its derivative through the humidity of the surface pores.
-    float S = 0.0f;
-    float SATV = 0.0f;
-    VSLOPE(S, SATV, TOP.TDT, CN);
-    SYS.D1(1) = CN.LV * VFLUX + HFLUX;
-    SYS.D2(1) = VFLUX / CN.RHOL;
-    if (TOP.ICE == 0) {
-      // The surface vapour density is the saturated one times the humidity of the surface
-      // pores, so it follows temperature at that fraction of the saturation slope.
-      const float HUMSFC = TOP.VAPDT / SATV;
-      SYS.B1(1) += -WDT * CN.LV * S * HUMSFC * CONV - WDT * CON;
-      SYS.B2(1) = -(WDT * TOP.VAPDT * CONV * WMOLAR * CN.G / ((TOP.TDT + TKELVIN) * CN.UGAS)) /
-                  CN.RHOL;
-    } else {
-      SYS.B2(1) = 0.0f;
-    }
-  }
-
-  // 10. Wind inside the residue.
-  if (NR > 0) residueWind(RES, WINDRH, TB);
+  // Wind inside the residue.
+  if (RES.NR > 0) residueWind(RES, WINDRH, TB);
 }
 
 }  // namespace talm

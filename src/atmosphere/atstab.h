@@ -3,57 +3,20 @@
 // derivatives start row 1 of the energy and water systems. Also the wind inside canopy and residue.
 #pragma once
 
-#include "control/systm.h"
+#include "atmosphere/atmospherestate.h"
 #include "model/array.h"
+#include "model/canopy.h"
 #include "model/capacities.h"
 #include "model/constants.h"
 #include "model/plants.h"
+#include "model/residue.h"
 #include "model/site.h"
+#include "model/snow.h"
 #include "model/step.h"
+#include "model/systems.h"
+#include "model/topmaterial.h"
 
 namespace talm {
-
-struct Canopy;   // model/model.h
-struct Snow;     // model/model.h
-struct Residue;  // model/model.h
-struct Systems;  // model/model.h
-
-// Results read by the canopy, snow, residue and output operations.
-struct Turbulence {
-  float USTAR = 0.0f;   // friction velocity (m/s)
-  float STABLE = 0.0f;  // stability parameter, positive in stable air (-)
-  float RH = 0.0f;      // resistance to heat transfer from the surface to HEIGHT (s/m)
-  float CONRH = 0.0f;   // 1 / RH (m/s)
-  float HFLUX1 = 0.0f;  // last sensible heat flux of ATSTAB, towards the surface (W/m2)
-  Array1<float, MXCAN + 1> WINDC{};  // wind at canopy node I, I = NC+1 the ground beneath (m/s)
-  Array1<float, MXRES + 1> WINDR{};  // wind at residue node I, I = 1 .. NR+1 (m/s)
-};
-
-// What ATSTAB keeps from one iteration to the next within a sub-step.
-struct AtstabSaved {
-  float TMPAIR = 0.0f;  // time-weighted air temperature at HEIGHT (C)
-  float VAPAIR = 0.0f;  // time-weighted air vapour density at HEIGHT (kg/m3)
-  float ZMLOG = 0.0f;   // ln((HEIGHT - ZERO + ZM) / ZM) (-)
-  float ZHLOG = 0.0f;   // ln((HEIGHT - ZERO + ZH) / ZH) (-)
-  float ZCLOG = 0.0f;   // ln((canopy height - ZERO + ZH) / ZH), with a canopy (-)
-  float PSIM = 0.0f;    // stability correction of the momentum profile (-)
-  float PSIH = 0.0f;    // stability correction of the heat profile (-)
-  float RHZC = 0.0f;    // resistance to heat transfer from the canopy top to HEIGHT (s/m)
-  // Over a canopy or a residue: the stability taken by the last iteration, its last non-zero
-  // move towards the stability of the iterate, and the fraction of the move taken (see the source).
-  float ZETA = 0.0f;    // (-)
-  float MOVE = 0.0f;    // (-)
-  float OMEGA = 1.0f;   // (-)
-};
-
-// State of the top surface of the column as the coupled iteration passes it in.
-struct TopSurface {
-  float T = 0.0f;      // temperature, begin of sub-step (C)
-  float TDT = 0.0f;    // temperature, end of step (C)
-  float VAP = 0.0f;    // vapour density at the surface, begin of sub-step (kg/m3)
-  float VAPDT = 0.0f;  // vapour density at the surface, end of step (kg/m3)
-  int ICE = 0;         // 1 = the node is held at its phase-change temperature (-)
-};
 
 // Once per Newton iteration, after the long-wave operations have started row 1 of the energy
 // system. The top surface is the canopy (CAN.NC > 0), else the snow (SNOW.NSP > 0), else the

@@ -3,6 +3,7 @@
 // the flux stops changing.
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
 #include "model/constants.h"
 

@@ -43,9 +43,9 @@ float airVapour(float TA, float HUMID, const CONSTN& CN) {
 
 // Dead material in equilibrium with the humidity HUMID at TC (kg/kg).
 float deadWater(float HUMID, float TC, const Plants& P, const CONSTN& CN) {
-  float HUM = HUMID, DHDW = 0.0f, W = 0.0f;
-  CANHUM(2, HUM, DHDW, W, TC, P.CANMA, P.CANMB, CN);
-  return W;
+  float HUM = HUMID, DHDW = 0.0f, WATER = 0.0f;
+  CANHUM(2, HUM, DHDW, WATER, TC, P.CANMA, P.CANMB, CN);
+  return WATER;
 }
 
 // A plant must stand below the weather measurements, or the wind profile above it is undefined.

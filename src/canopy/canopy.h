@@ -3,16 +3,17 @@
 // into each layer, with the lower canopy buried by snow; new layers get their first state.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "model/array.h"
+#include "model/canopy.h"
 #include "model/capacities.h"
 #include "model/constants.h"
-#include "model/model.h"
 #include "model/plants.h"
-#include "canopy/canopystate.h"
+#include "model/site.h"
+#include "model/snow.h"
 #include "textio/streams.h"
 
 namespace talm {
-
 
 // Once at the start of every step (NSPLST = 0; INITAL = 0 on the first step of the run only)
 // and again at the end of a step in which there is snow or was snow before the precipitation

@@ -1,5 +1,6 @@
 // What the canopy layering keeps from one step to the next: the layer layout it last made, and
-// the canopy as the snow left it.
+// the canopy as the snow left it; what the leaf solution, the canopy conductances and the
+// energy and water balances of the canopy air keep between calls.
 #pragma once
 
 #include "model/array.h"
@@ -21,6 +22,76 @@ struct CanopySaved {
   Array1<float, MXPLNT> PLANTW{};           // dry biomass of species J above the snow (kg/m2)
   float SNODEPTH = 0.0f;                    // depth of the snowpack, 0 without snow (m)
   float PLTHMAX = 0.0f;                     // height of the tallest species with leaves (m)
+};
+
+// Dew out of canopy air that would rise above saturation. The water balance of an iteration
+// starts such a layer's air at saturation at its temperature and, while the layer would gain
+// vapour there, holds it there; the gain condenses onto the leaves as dew (settled after the
+// corrections of the iteration), whose latent heat the energy balance of the next iteration
+// gives to the layer's air. Cleared at the start of every sub-step.
+struct CanopyDew {
+  Array1<int, MXCAN> SATUR{};     // 1 = the layer's air is held at saturation (-)
+  Array1<float, MXCAN> DEW{};     // vapour condensing out of the layer's air (kg/m2/s)
+  // For settling the dew: the row of canopy layer 1 in the water system, the layers' vapour
+  // densities as the rows were assembled (kg/m3), and a held layer's derivatives of its gain by
+  // the unknowns of the rows above and below (ROWA, m/s; ROWC, per unit of that row's unknown).
+  int FIRST = 1;
+  Array1<float, MXCAN> ROWA{}, ROWC{}, VAPPRE{};
+  Array1<float, MXCAN> ROWB{};  // a held layer's derivative of its gain by its own vapour density (m/s)
+};
+
+// What the leaf solution keeps from one call to the next; shared by the two calls of an
+// iteration (within the energy and within the water balance).
+struct LeaftSaved {
+  Array2<float, MXPLNT, MXCAN> RHCAN{};  // leaf boundary-layer resistance for heat (s/m)
+  Array2<float, MXPLNT, MXCAN> RVCAN{};  // leaf boundary-layer resistance for vapour (s/m)
+  Array1<int, MXPLNT> INIT{};            // 1 = solution to be started afresh, 2 = one exists (-)
+  Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
+  Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
+  CanopyDew DEW;                         // dew of the last water balance, for the energy balance
+};
+
+// Results of one call per canopy layer: what the plants give to the layer's air.
+struct LeafLayers {
+  Array1<float, MXCAN> HEATC{};   // heat from leaves and dead material to the air (W/m2)
+  Array1<float, MXCAN> DHEATC{};  // leaf-to-air heat transfer coefficient (W/m2/K)
+  Array1<float, MXCAN> DTLDTC{};  // derivative of the leaf temperatures by the air temperature (-)
+  Array1<float, MXCAN> ETLYR{};   // vapour from the plants to the air (kg/m2/s)
+  Array1<float, MXCAN> DETLYR{};  // minus dETLYR/dVAPCDT, vapour transfer coefficient (m/s)
+  // The part of DETLYR of species J in layer I whose vapour comes from water the plants hold
+  // (the dead material's water, the water on the leaves), not through the roots (m/s).
+  Array2<float, MXPLNT, MXCAN> GHELD{};
+};
+
+// What CANTK keeps between calls.
+struct CantkSaved {
+  float ZMLOG = 0.0f;  // ln of the wind profile between the lowest node and the surface (-)
+  Array1<float, MXCAN> R0{};     // neutral resistance of each segment for u* = 1 m/s (s/m * m/s)
+  Array1<float, MXCAN> STABL{};  // stability of each segment taken by the last call (-)
+  Array1<float, MXCAN> MOVE{};   // the last non-zero move of the stability towards its target (-)
+  Array1<float, MXCAN> OMEGA{};  // fraction of the move taken (-)
+  int NCLAST = 0;                // canopy layers of the last call (-)
+};
+
+// Working values of the energy balance, kept for the caller and the output.
+struct EbcanSaved {
+  LeafLayers LY;                         // layer results of the energy balance's leaf solution
+  Array1<float, MXPLNT + 1> TRNSP{};     // scratch transpiration of that call (kg/m2/s)
+  Array1<float, MXSOIL> XTRACT{};        // scratch root extraction of that call (kg/m2/s)
+  Array1<float, MXCAN> CON{};            // heat conductances of CANTK (W/m2/K)
+  float HNC = 0.0f;  // sensible heat from the lowest canopy node to the surface beneath (W/m2)
+};
+
+// Working values of the water balance, kept for the caller and the output.
+struct WbcanSaved {
+  LeafLayers LY;          // layer results of the water balance's leaf solution
+  Array1<float, MXCAN> CON{};  // vapour conductances (m/s)
+  float XLENC = 0.0f;     // latent heat from the lowest canopy node to the surface beneath (W/m2)
+  // The last correction of the iteration, for the sums of an accepted sub-step: the fall of each
+  // layer's vapour density (kg/m3) and the vapour conductance of the exchange with the air
+  // above at the top layer (m/s).
+  Array1<float, MXCAN> VAPCHG{};
+  float CONVTOP = 0.0f;
 };
 
 }  // namespace talm

@@ -3,23 +3,14 @@
 // in and above a canopy, corrected for the stability of each segment.
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
-#include "control/systm.h"
+#include "canopy/canopystate.h"
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
 
 namespace talm {
-
-// What CANTK keeps between calls.
-struct CantkSaved {
-  float ZMLOG = 0.0f;  // ln of the wind profile between the lowest node and the surface (-)
-  Array1<float, MXCAN> R0{};     // neutral resistance of each segment for u* = 1 m/s (s/m * m/s)
-  Array1<float, MXCAN> STABL{};  // stability of each segment taken by the last call (-)
-  Array1<float, MXCAN> MOVE{};   // the last non-zero move of the stability towards its target (-)
-  Array1<float, MXCAN> OMEGA{};  // fraction of the move taken (-)
-  int NCLAST = 0;                // canopy layers of the last call (-)
-};
 
 // CON(I), I = 1 .. NC: heat conductance (W/m2/K) between canopy node I and node I+1; CON(NC)
 // joins the lowest node to the surface beneath. TC is the current end-of-step canopy air

@@ -25,7 +25,7 @@ float equilibriumContent(float HUM, float TC, const CanopyEnvironment& E) {
 
 }  // namespace
 
-void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J) {
+void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J) {
   const CONSTN& CN = E.CN;
   const float DT = E.SC.W.DT;
   const int NPLANT = CAN.NPLANT;
@@ -36,20 +36,20 @@ void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
     const float GH = leafGH(E, SV, J, I);
     const float Q = leafQ(E, J, I);
     const float RV = SV.RVCAN(J, I);
-    const float A1L = W.A1LWR(J, I);
+    const float A1L = WORK.A1LWR(J, I);
 
     // 1. Storage of the layer's pool and of this species' wet material.
-    W.PEVAP(I) = 0.0f;
-    W.RSTOM(I) = 0.0f;
-    if (W.DRYDEAD(I) <= 0.0f) {
+    WORK.PEVAP(I) = 0.0f;
+    WORK.RSTOM(I) = 0.0f;
+    if (WORK.DRYDEAD(I) <= 0.0f) {
       // No dry mass to hold water: the material loses none and is a dry leaf.
-      W.HUMID(I) = 0.0f;
-      W.VTSLOP(I) = 0.0f;
+      WORK.HUMID(I) = 0.0f;
+      WORK.VTSLOP(I) = 0.0f;
       SV.ETCAN(J, I) = 0.0f;
-      CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, W, J, I);
+      CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, WORK, J, I);
       continue;
     }
-    const float B1LV = W.DRYDEAD(I) / DT;
+    const float B1LV = WORK.DRYDEAD(I) / DT;
     float OTHER = 0.0f;  // evaporation of the layer's other dead species, as they left it
     for (int K = 1; K <= NPLANT; ++K)
       if (K != J && E.PL.ITYPE(K) == 0 && E.CS.TOTLAI(K) != 0.0f && E.CS.CANLAI(K, I) > 0.0f)
@@ -64,7 +64,7 @@ void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
     // 2. Water content in equilibrium with the layer's air at the material's temperature.
     float S = 0.0f, SATV = 0.0f;
     VSLOPE(S, SATV, CAN.TLCDT(J, I), CN);
-    float WCHUM = equilibriumContent(W.AVGVAP(I) / SATV, TC, E);
+    float WCHUM = equilibriumContent(WORK.AVGVAP(I) / SATV, TC, E);
     float DHDW = 0.0f;
 
     // 3. First estimate, in the first iteration of a step while the pool has not moved.
@@ -74,42 +74,42 @@ void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
         float HUM = 0.0f;
         float WC = WCANDT;
         CANHUM(1, HUM, DHDW, WC, TC, E.PL.CANMA, E.PL.CANMB, CN);
-        W.HUMID(I) = HUM;
-        SV.ETCAN(J, I) = (W.HUMID(I) * SATV - W.AVGVAP(I)) * L / RV;
+        WORK.HUMID(I) = HUM;
+        SV.ETCAN(J, I) = (WORK.HUMID(I) * SATV - WORK.AVGVAP(I)) * L / RV;
         WCANDT = WCAN - (SV.ETCAN(J, I) + OTHER) / B1LV;
         if ((WCAN - WCHUM) * (WCANDT - WCHUM) < 0.0f) {
           // The change would carry the water content across equilibrium: it stops there.
           SV.ETCAN(J, I) = poolLoss(WCHUM);
-          W.HUMID(I) = (SV.ETCAN(J, I) * RV / L + W.AVGVAP(I)) / SATV;
-          WCANDT = equilibriumContent(W.HUMID(I), TC, E);
+          WORK.HUMID(I) = (SV.ETCAN(J, I) * RV / L + WORK.AVGVAP(I)) / SATV;
+          WCANDT = equilibriumContent(WORK.HUMID(I), TC, E);
           SV.ETCAN(J, I) = poolLoss(WCANDT);
         }
       }
       CAN.TLCDT(J, I) =
-          -(CW * CAN.TLC(J, I) + GH * W.AVGTMP(I) - CN.LV * SV.ETCAN(J, I) + Q) / A1;
+          -(CW * CAN.TLC(J, I) + GH * WORK.AVGTMP(I) - CN.LV * SV.ETCAN(J, I) + Q) / A1;
     }
 
     // 4. Newton passes on the pair (temperature, water content).
-    VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+    VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
     for (int PASS = 1; PASS <= MXPASS; ++PASS) {
       SV.ETCAN(J, I) = poolLoss(WCANDT);
       float HUM = 0.0f;
       float WC = WCANDT;
       CANHUM(1, HUM, DHDW, WC, TC, E.PL.CANMA, E.PL.CANMB, CN);
-      W.HUMID(I) = HUM;
-      const float A2 = L * W.HUMID(I) * W.VTSLOP(I) / RV;
+      WORK.HUMID(I) = HUM;
+      const float A2 = L * WORK.HUMID(I) * WORK.VTSLOP(I) / RV;
       const float B2 = L * SATV * DHDW / RV + B1LV;
       const float TL = CAN.TLCDT(J, I);
-      const float FF1 = -(TL - W.AVGTMP(I)) * GH - (TL - E.LWS.TLCLWR(J, I)) * A1L -
+      const float FF1 = -(TL - WORK.AVGTMP(I)) * GH - (TL - E.LWS.TLCLWR(J, I)) * A1L -
                         CN.LV * SV.ETCAN(J, I) + Q - (TL - CAN.TLC(J, I)) * CW;
-      const float FF2 = -SV.ETCAN(J, I) + (W.HUMID(I) * SATV - W.AVGVAP(I)) * L / RV;
+      const float FF2 = -SV.ETCAN(J, I) + (WORK.HUMID(I) * SATV - WORK.AVGVAP(I)) * L / RV;
       const float DET = A1 * B2 - A2 * B1;
       const float D1 = (FF1 * B2 - FF2 * B1) / DET;
       const float D2 = (A1 * FF2 - A2 * FF1) / DET;
       CAN.TLCDT(J, I) -= D1;
       WCANDT -= D2;
-      VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
-      WCHUM = equilibriumContent(W.AVGVAP(I) / SATV, TC, E);
+      VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+      WCHUM = equilibriumContent(WORK.AVGVAP(I) / SATV, TC, E);
       const float DELMAX = WCAN - WCHUM;
       const float DELTA = WCANDT - WCHUM;
       if (DELTA * DELMAX < 0.0f) {
@@ -120,17 +120,17 @@ void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
         float WCB = WCAN;
         float DHB = 0.0f;
         CANHUM(1, HUMB, DHB, WCB, TC, E.PL.CANMA, E.PL.CANMB, CN);
-        const float ETMAX = (HUMB * SATV - W.AVGVAP(I)) * L / RV;
+        const float ETMAX = (HUMB * SATV - WORK.AVGVAP(I)) * L / RV;
         if (std::fabs(ETMAX) < std::fabs(SV.ETCAN(J, I))) SV.ETCAN(J, I) = ETMAX;
-        W.HUMID(I) = (SV.ETCAN(J, I) * RV / L + W.AVGVAP(I)) / SATV;
-        WCANDT = equilibriumContent(W.HUMID(I), TC, E);
+        WORK.HUMID(I) = (SV.ETCAN(J, I) * RV / L + WORK.AVGVAP(I)) / SATV;
+        WCANDT = equilibriumContent(WORK.HUMID(I), TC, E);
       }
       if (std::fabs(D1) <= TOLTMP) break;
     }
 
     // 5. What this species gave the air; the pool's loss is the sum over its species.
     SV.ETCAN(J, I) = poolLoss(WCANDT);
-    W.SUMET += SV.ETCAN(J, I);
+    WORK.SUMET += SV.ETCAN(J, I);
   }
 }
 

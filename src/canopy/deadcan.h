@@ -2,12 +2,13 @@
 // layers, which follows the humidity of the air, and its temperature.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/leaftwork.h"
 
 namespace talm {
 
 // Dead plant material of species J (ITYPE 0): water content of the layers' dead material and
-// temperature; adds to W.SUMET.
-void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J);
+// temperature; adds to WORK.SUMET.
+void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J);
 
 }  // namespace talm

@@ -3,7 +3,10 @@
 // the leaves give to the air, whose temperature follows the air through DTLDTC.
 #include "canopy/ebcan.h"
 
-#include "model/model.h"
+#include "model/canopy.h"
+#include "model/constants.h"
+#include "model/timeweights.h"
+#include "model/topmaterial.h"
 #include "properties/vslope.h"
 
 namespace talm {
@@ -59,7 +62,8 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
 
   // 5. Its coupling to the lowest canopy node.
   const float CONNC = SV.CON(NC);
-  if (NSP > 0 || NR == 0) {
+  const TopMaterial GROUND = topMaterial(NSP, NR);
+  if (GROUND != TopMaterial::Residue) {
     const float CONV = CONNC / (CN.RHOA * CN.CA);
     const float QVCAN = CONV * (TW.WT * (CAN.VAPCDT(NC) - CAN.VAPC(NC + 1)) +
                                 TW.WDT * (CAN.VAPCDT(NC) - CAN.VAPCDT(NC + 1)));
@@ -68,7 +72,7 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
     VSLOPE(SLPNC1, SATV1, CAN.TC(NC + 1), CN);
     const float HUMNC = CAN.VAPCDT(NC) / SATV;
     const float HUMNC1 = CAN.VAPCDT(NC + 1) / SATV1;
-    const float L = NSP > 0 ? CN.LS : CN.LV;
+    const float L = GROUND == TopMaterial::Snow ? CN.LS : CN.LV;
     SYS.A1(N) += CONV * L * SLPNC * HUMNC;
     SYS.B1(N) += -TW.WDT * (CONV * L * SLPNC1 * HUMNC1 + CONNC);
     SYS.D1(N) = L * QVCAN + FLUXNC;
@@ -77,7 +81,7 @@ void EBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
     SYS.D1(N) = FLUXNC;
   }
 
-  // 6.
+  // 6. The sensible heat to the surface beneath, for the output.
   SV.HNC = FLUXNC;
 }
 

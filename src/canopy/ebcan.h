@@ -3,22 +3,13 @@
 // heat of the leaves; also the coupling of the surface beneath to the lowest canopy node.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/cantk.h"
 #include "canopy/leaft.h"
 #include "model/nodethickness.h"
+#include "model/systems.h"
 
 namespace talm {
-
-struct Systems;  // model/model.h
-
-// Working values of the energy balance, kept for the caller and the output.
-struct EbcanSaved {
-  LeafLayers LY;                         // layer results of the energy balance's leaf solution
-  Array1<float, MXPLNT + 1> TRNSP{};     // scratch transpiration of that call (kg/m2/s)
-  Array1<float, MXSOIL> XTRACT{};        // scratch root extraction of that call (kg/m2/s)
-  Array1<float, MXCAN> CON{};            // heat conductances of CANTK (W/m2/K)
-  float HNC = 0.0f;  // sensible heat from the lowest canopy node to the surface beneath (W/m2)
-};
 
 // One call per Newton iteration when CAN.NC > 0, after the long-wave operations and the
 // exchange with the air above (which has added its terms to B1(1) and assigned D1(1)), and

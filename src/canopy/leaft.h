@@ -3,20 +3,20 @@
 // the water exchanged by dead plant material; the heat and vapour the plants give to the air.
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
-#include "control/systm.h"
+#include "canopy/canopystate.h"
 #include "model/array.h"
+#include "model/canopy.h"
 #include "model/capacities.h"
 #include "model/constants.h"
 #include "model/plants.h"
+#include "model/radiation.h"
+#include "model/soil.h"
 #include "model/step.h"
 #include "radiation/radiationstate.h"
 
 namespace talm {
-
-struct Canopy;     // model/model.h
-struct Soil;       // model/model.h
-struct Radiation;  // model/model.h
 
 // The state the canopy balances read but never change; the caller gathers it once per
 // iteration (all members are references into the model).
@@ -33,45 +33,6 @@ struct CanopyEnvironment {
   const Soil& SOIL;             // NS, MAT, MATDT, ICESDT
   const CONSTN& CN;             // PRESUR must be set
   const LWRCOF& LW;             // STEFAN, EMITC
-};
-
-// Dew out of canopy air that would rise above saturation. The water balance of an iteration
-// starts such a layer's air at saturation at its temperature and, while the layer would gain
-// vapour there, holds it there; the gain condenses onto the leaves as dew (settled after the
-// corrections of the iteration), whose latent heat the energy balance of the next iteration
-// gives to the layer's air. Cleared at the start of every sub-step.
-struct CanopyDew {
-  Array1<int, MXCAN> SATUR{};     // 1 = the layer's air is held at saturation (-)
-  Array1<float, MXCAN> DEW{};     // vapour condensing out of the layer's air (kg/m2/s)
-  // For settling the dew: the row of canopy layer 1 in the water system, the layers' vapour
-  // densities as the rows were assembled (kg/m3), and a held layer's derivatives of its gain by
-  // the unknowns of the rows above and below (ROWA, m/s; ROWC, per unit of that row's unknown).
-  int FIRST = 1;
-  Array1<float, MXCAN> ROWA{}, ROWC{}, VAPPRE{};
-  Array1<float, MXCAN> ROWB{};  // a held layer's derivative of its gain by its own vapour density (m/s)
-};
-
-// What the leaf solution keeps from one call to the next; shared by the two calls of an
-// iteration (within the energy and within the water balance).
-struct LeaftSaved {
-  Array2<float, MXPLNT, MXCAN> RHCAN{};  // leaf boundary-layer resistance for heat (s/m)
-  Array2<float, MXPLNT, MXCAN> RVCAN{};  // leaf boundary-layer resistance for vapour (s/m)
-  Array1<int, MXPLNT> INIT{};            // 1 = solution to be started afresh, 2 = one exists (-)
-  Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
-  Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
-  CanopyDew DEW;                         // dew of the last water balance, for the energy balance
-};
-
-// Results of one call per canopy layer: what the plants give to the layer's air.
-struct LeafLayers {
-  Array1<float, MXCAN> HEATC{};   // heat from leaves and dead material to the air (W/m2)
-  Array1<float, MXCAN> DHEATC{};  // leaf-to-air heat transfer coefficient (W/m2/K)
-  Array1<float, MXCAN> DTLDTC{};  // derivative of the leaf temperatures by the air temperature (-)
-  Array1<float, MXCAN> ETLYR{};   // vapour from the plants to the air (kg/m2/s)
-  Array1<float, MXCAN> DETLYR{};  // minus dETLYR/dVAPCDT, vapour transfer coefficient (m/s)
-  // The part of DETLYR of species J in layer I whose vapour comes from water the plants hold
-  // (the dead material's water, the water on the leaves), not through the roots (m/s).
-  Array2<float, MXPLNT, MXCAN> GHELD{};
 };
 
 // Solves the leaves of every species and layer for the current canopy air CAN.TCDT, VAPCDT

@@ -2,8 +2,10 @@
 // plant, dead plant material, and living leaves that do not transpire (dry or wet).
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/leaft.h"
-#include "model/model.h"
+#include "model/array.h"
+#include "model/canopy.h"
 
 namespace talm {
 

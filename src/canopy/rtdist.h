@@ -3,8 +3,8 @@
 // zero at the rooting depth; the plant's root conductance is shared out by root fraction.
 #pragma once
 
-#include "model/model.h"
 #include "model/plants.h"
+#include "model/soil.h"
 
 namespace talm {
 

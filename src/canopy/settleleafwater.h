@@ -1,8 +1,12 @@
 // The water the plants hold at the accepted state of a sub-step.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/leaft.h"
-#include "model/model.h"
+#include "model/array.h"
+#include "model/canopy.h"
+#include "model/constants.h"
+#include "model/plants.h"
 
 namespace talm {
 

@@ -3,8 +3,8 @@
 // condensed beyond it, or leaf area that shrank under the water).
 #pragma once
 
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
 #include "model/plants.h"
 
 namespace talm {

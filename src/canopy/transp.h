@@ -2,6 +2,7 @@
 // with stomatal control, solved with the leaf energy balance of every layer.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/leaftwork.h"
 
 namespace talm {

@@ -4,7 +4,13 @@
 #include "canopy/wbcan.h"
 
 #include "canopy/ebcan.h"
-#include "model/model.h"
+#include "model/array.h"
+#include "model/canopy.h"
+#include "model/constants.h"
+#include "model/plants.h"
+#include "model/step.h"
+#include "model/timeweights.h"
+#include "model/topmaterial.h"
 #include "properties/vslope.h"
 
 namespace talm {
@@ -143,12 +149,13 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
 
   // 7. Its start.
   const float CONNC = SV.CON(NC);
-  if (NSP > 0) {
+  const TopMaterial GROUND = topMaterial(NSP, NR);
+  if (GROUND == TopMaterial::Snow) {
     SYS.A2(N) = 0.0f;
     SYS.B2(N) = 0.0f;
     SYS.C2(N - 1) = 0.0f;
     SYS.D2(N) = 0.0f;
-  } else if (NR > 0) {
+  } else if (GROUND == TopMaterial::Residue) {
     SYS.B2(N) = -TW.WDT * CONNC;
     SYS.D2(N) = FX.QVC(NC);
   } else {
@@ -164,8 +171,8 @@ void WBCAN(int& N, const CanopyEnvironment& E, int NSP, int NR, Canopy& CAN, Lea
     }
   }
 
-  // 8.
-  SV.XLENC = (NSP > 0 ? CN.LS : CN.LV) * FX.QVC(NC);
+  // 8. The latent heat to the surface beneath, for the output.
+  SV.XLENC = (GROUND == TopMaterial::Snow ? CN.LS : CN.LV) * FX.QVC(NC);
 
   // 9. Air at saturation that would gain vapour is held there; what it gains condenses as dew.
   holdAtSaturation(N - NC, E, CAN, LEAF.DEW, SYS);

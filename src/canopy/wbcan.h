@@ -2,24 +2,12 @@
 // turbulence between the layers and with the surface beneath, and given off by the plants.
 #pragma once
 
+#include "canopy/canopystate.h"
 #include "canopy/cantk.h"
 #include "canopy/leaft.h"
+#include "model/systems.h"
 
 namespace talm {
-
-struct Systems;  // model/model.h
-
-// Working values of the water balance, kept for the caller and the output.
-struct WbcanSaved {
-  LeafLayers LY;          // layer results of the water balance's leaf solution
-  Array1<float, MXCAN> CON{};  // vapour conductances (m/s)
-  float XLENC = 0.0f;     // latent heat from the lowest canopy node to the surface beneath (W/m2)
-  // The last correction of the iteration, for the sums of an accepted sub-step: the fall of each
-  // layer's vapour density (kg/m3) and the vapour conductance of the exchange with the air
-  // above at the top layer (m/s).
-  Array1<float, MXCAN> VAPCHG{};
-  float CONVTOP = 0.0f;
-};
 
 // One call per Newton iteration when CAN.NC > 0, first in the water assembly, after the energy
 // corrections of the iteration. On entry N = 1 and the exchange with the air above has put its

@@ -1,10 +1,11 @@
 // The order of everything that happens in one time step.
 #include "control/gotalm.h"
 
-
 #include "canopy/canopy.h"
 #include "canopy/rtdist.h"
+#include "control/groundsurface.h"
 #include "control/newtoniteration.h"
+#include "control/precp.h"
 #include "control/soilboundary.h"
 #include "control/substeps.h"
 #include "control/sumdt.h"
@@ -17,11 +18,10 @@
 #include "output/snowtemp.h"
 #include "output/wbalnc.h"
 #include "properties/vslope.h"
-#include "precipitation/precp.h"
 #include "radiation/swrbal.h"
 #include "radiation/transc.h"
-#include "soil/solute.h"
 #include "residue/residue.h"
+#include "soil/solute.h"
 
 namespace talm {
 
@@ -134,7 +134,7 @@ void stepSetUp(Model& m, Streams& io) {
   SWRBAL(m.radiation, m.transmission, m.swrbalSaved, m.canopy, m.plants, m.canopyStructure, m.snow, m.residue,
          m.residueOptics.DIRRES, m.soil, m.site,
          d, d.SUNHOR(H), c, m.swrcoe, m.spprop, m.constn);
-  UPDATE(m, stepBegin(m));
+  UPDATE(m, StateCopy::StepBegin);
 }
 
 // E. End of the step: the values the outputs read, and the progress line.
@@ -148,7 +148,8 @@ void endOfStep(Model& m, Streams& io) {
   sc.TA = sc.TADT = d.TMPDAY(H);
   sc.HUM = sc.HUMDT = d.HUMDAY(H);
   sc.NSPLST = m.snow.NSP;
-  sc.TSURFACE = m.snow.NSP > 0 ? m.snow.TSPDT(1) : m.residue.NR > 0 ? m.residue.TRDT(1) : m.soil.TSDT(1);
+  sc.TSURFACE = surfaceTemperatureDT(topMaterial(m.snow.NSP, m.residue.NR), m.snow, m.residue,
+                                     m.soil);
 
   // 2. Precipitation through canopy, snow and residue into the soil, snowfall and melt, runoff.
   PrecpInputs precipitation;

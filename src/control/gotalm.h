@@ -3,7 +3,7 @@
 // coupled Newton iterations to the end of the step.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -7,6 +7,8 @@
 #include "atmosphere/atstab.h"
 #include "canopy/ebcan.h"
 #include "canopy/wbcan.h"
+#include "control/frozenfailure.h"
+#include "control/groundsurface.h"
 #include "output/output.h"
 #include "properties/adjust.h"
 #include "properties/frozen.h"
@@ -58,13 +60,13 @@ void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
 
 // 1. Fully implicit for the rest of the step once a soil node is saturated or nearly dry.
 void timeWeighting(Model& m) {
-  TimeWeights& W = m.step.W;
-  if (W.WDT > 1.0f) return;
+  TimeWeights& TW = m.step.W;
+  if (TW.WDT > 1.0f) return;
   const Soil& s = m.soil;
   for (int I = s.NS - 1; I >= 1; --I) {
     if (s.MATDT(I) > m.slparm.SOILWRC(I, 1) || s.VLCDT(I) - m.slparm.SOILWRC(I, 4) < 0.001f) {
-      W.WDT = 1.0f;
-      W.WT = 0.0f;
+      TW.WDT = 1.0f;
+      TW.WT = 0.0f;
       return;
     }
   }
@@ -134,17 +136,17 @@ CanopyEnvironment canopyEnvironment(const Model& m) {
 
 // 8. Energy corrections of rows whose unknown is a temperature without phase change (canopy air,
 // residue): T(I), I = 1 .. n, from row K on; the debug record shows the node's vapour density
-// and water content W. Returns false when the sub-step is to be divided at once.
+// and water content WATER. Returns false when the sub-step is to be divided at once.
 template <int CT, int CV, int CW>
 bool applyTemperatureRows(Model& m, Streams& io, int K, int n, float tolerance, Array1<float, CT>& T,
-                          const Array1<float, CV>& VAP, const Array1<float, CW>& W) {
+                          const Array1<float, CV>& VAP, const Array1<float, CW>& WATER) {
   StepControl& sc = m.step;
   Systems& y = m.systems;
   for (int I = 1; I <= n; ++I, ++K) {
     if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
     if (std::fabs(y.DELTA(K)) > tolerance) sc.IEFLAG += 1;
     T(I) -= damped(sc, y.DELTA(K), y.DELNRG(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), T(I), VAP(I), W(I)});
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), T(I), VAP(I), WATER(I)});
   }
   return true;
 }
@@ -153,13 +155,13 @@ bool applyTemperatureRows(Model& m, Streams& io, int K, int n, float tolerance, 
 // tested relative to the density.
 template <int CV, int CT, int CW>
 void applyVapourRows(Model& m, Streams& io, int K, int n, float tolerance, Array1<float, CV>& VAP,
-                     const Array1<float, CT>& T, const Array1<float, CW>& W) {
+                     const Array1<float, CT>& T, const Array1<float, CW>& WATER) {
   StepControl& sc = m.step;
   Systems& y = m.systems;
   for (int I = 1; I <= n; ++I, ++K) {
     if (std::fabs(y.DELTA(K) / VAP(I)) > tolerance) sc.IWFLAG += 1;
     VAP(I) -= damped(sc, y.DELTA(K), y.DELWTR(K));
-    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), VAP(I), T(I), W(I)});
+    if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), VAP(I), T(I), WATER(I)});
   }
 }
 
@@ -214,6 +216,7 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
   const SLPARM& sl = m.slparm;
   const CONSTN& cn = m.constn;
   const float TOLER = m.site.TOLER;
+  FrozenFailure failure;  // filled only when a freezing equilibrium does not converge
   for (int I = 1; I <= s.NS - 1; ++I, ++K) {
     if (jumps(m, y.DELTA(K), JUMP_ENERGY, sc.IEFLAG)) return false;
     const float T0 = s.TSDT(I);  // temperature before the correction (C)
@@ -231,9 +234,13 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
       }
     } else {
       const int before = s.ICESDT(I);
-      FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, sl, cn, io);
-      if (before == 0 && s.ICESDT(I) == 1)
-        ADJUST(I, s.VICDT, s.VLCDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, m.ebsoilSaved.CS, sl, cn, io);
+      if (FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, sl, cn,
+                 failure) != FrozenStatus::Converged)
+        stopOnFrozenFailure(failure, io);
+      if (before == 0 && s.ICESDT(I) == 1 &&
+          ADJUST(I, s.VICDT, s.VLCDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT,
+                 m.ebsoilSaved.CS, sl, cn, failure) != FrozenStatus::Converged)
+        stopOnFrozenFailure(failure, io);
     }
     // Convergence: without ice before or after, the temperature correction; otherwise the heat
     // of the correction with the ice it froze or melted (J/m3), scaled back to the undamped
@@ -370,29 +377,17 @@ void newtonIteration(Model& m, Streams& io) {
   // over ice, the residue, or the soil surface at the vapour density in equilibrium with the
   // surface node's water.
   TopSurface top;
-  const Residue& r = m.residue;
-  const Snow& p = m.snow;
   const Canopy& c = m.canopy;
   if (c.NC > 0) {
     // The canopy's fluxes are taken at its end-of-step state.
     top.T = top.TDT = c.TCDT(1);
     top.VAP = top.VAPDT = c.VAPCDT(1);
-  } else if (p.NSP > 0) {
-    top.T = p.TSP(1);
-    top.TDT = p.TSPDT(1);
-    top.VAP = iceVapour(p.TSP(1), m.constn);
-    top.VAPDT = iceVapour(p.TSPDT(1), m.constn);
-    top.ICE = p.ICESPT(1);
-  } else if (r.NR > 0) {
-    top.T = r.TR(1);
-    top.TDT = r.TRDT(1);
-    top.VAP = r.VAPR(1);
-    top.VAPDT = r.VAPRDT(1);
   } else {
-    top.T = s.TS(1);
-    top.TDT = s.TSDT(1);
-    soilSurfaceVapour(m, top.VAP, top.VAPDT);
-    top.ICE = s.ICESDT(1);
+    float VAP = 0.0f;
+    float VAPDT = 0.0f;
+    soilSurfaceVapour(m, VAP, VAPDT);
+    top = surfaceOf(topMaterial(m.snow.NSP, m.residue.NR), m.snow, m.residue, s, VAP, VAPDT,
+                    m.constn);
   }
   ATSTAB(sc, m.site, m.roughness, m.canopy, m.canopyStructure, m.snow, m.residue, top, m.constn, m.atstabSaved,
          m.turbulence, m.fluxes, y);
@@ -400,87 +395,101 @@ void newtonIteration(Model& m, Streams& io) {
   solveColumn(m, io);
 }
 
-void solveColumn(Model& m, Streams& io) {
+namespace {
+
+// The vapour densities under the snowpack (kg/m3), begin of sub-step and end of step.
+struct UnderSnow {
+  float VAPSP = 0.0f;
+  float VAPSPT = 0.0f;
+};
+
+// The interface entries below each material see the top of the material beneath: the canopy's
+// lowest node the top of the ground, the snow's the residue or the soil surface, the residue's
+// the soil surface (VAP, VAPDT its vapour densities). Returns the vapour under the snow.
+UnderSnow linkInterfaces(Model& m, float VAP, float VAPDT) {
   Soil& s = m.soil;
   Residue& r = m.residue;
   Snow& p = m.snow;
   Canopy& c = m.canopy;
-  StepControl& sc = m.step;
-  Systems& y = m.systems;
-  float VAP = 0.0f;
-  float VAPDT = 0.0f;
-  soilSurfaceVapour(m, VAP, VAPDT);
-  const CanopyEnvironment env = canopyEnvironment(m);
-
-  // 5 - 7. Energy rows of the canopy, whose lowest node sees the top of the material beneath;
-  // of the snow, whose lowest node sees the residue or the soil surface; of
-  // the residue, whose lowest node sees the soil surface; then of the soil; solved.
-  int N = 1;
+  UnderSnow under;
   if (c.NC > 0) {
     const int B = c.NC + 1;
-    if (p.NSP > 0) {
-      c.TC(B) = p.TSP(1);
-      c.TCDT(B) = p.TSPDT(1);
-      c.VAPC(B) = iceVapour(p.TSP(1), m.constn);
-      c.VAPCDT(B) = iceVapour(p.TSPDT(1), m.constn);
-    } else if (r.NR > 0) {
-      c.TC(B) = r.TR(1);
-      c.TCDT(B) = r.TRDT(1);
-      c.VAPC(B) = r.VAPR(1);
-      c.VAPCDT(B) = r.VAPRDT(1);
-    } else {
-      c.TC(B) = s.TS(1);
-      c.TCDT(B) = s.TSDT(1);
-      c.VAPC(B) = VAP;
-      c.VAPCDT(B) = VAPDT;
-    }
-    EBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.ebcanSaved, y);
+    const TopSurface ground = surfaceOf(topMaterial(p.NSP, r.NR), p, r, s, VAP, VAPDT, m.constn);
+    c.TC(B) = ground.T;
+    c.TCDT(B) = ground.TDT;
+    c.VAPC(B) = ground.VAP;
+    c.VAPCDT(B) = ground.VAPDT;
   }
-  float VAPSPT = 0.0f;  // vapour density under the pack, end of step (kg/m3)
   if (p.NSP > 0) {
-    const float VAPSP = r.NR > 0 ? r.VAPR(1) : VAP;
-    VAPSPT = r.NR > 0 ? r.VAPRDT(1) : VAPDT;
-    p.TSP(p.NSP + 1) = r.NR > 0 ? r.TR(1) : s.TS(1);
-    p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
-    EBSNOW(N, sc, p, r.NR, VAPSP, VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
+    const TopSurface base = surfaceOf(topMaterial(0, r.NR), p, r, s, VAP, VAPDT, m.constn);
+    under = {base.VAP, base.VAPDT};
+    p.TSP(p.NSP + 1) = base.T;
+    p.TSPDT(p.NSP + 1) = base.TDT;
   }
   if (r.NR > 0) {
     r.TR(r.NR + 1) = s.TS(1);
     r.TRDT(r.NR + 1) = s.TSDT(1);
     r.VAPR(r.NR + 1) = VAP;
     r.VAPRDT(r.NR + 1) = VAPDT;
-    EBRES(N, sc, r, m.snow, m.radiation, m.turbulence, m.rsparm, m.spprop, m.constn, m.fluxes, y, m.residueSaved);
   }
-  EBSOIL(N, sc, s, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
-  if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
-  TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);
+  return under;
+}
 
-  // 8. Energy corrections.
-  const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, s.NS);
-  if (!applyTemperatureRows(m, io, rows.canopyEnergy, c.NC, CANOPY_ENERGY_TOLERANCE, c.TCDT, c.VAPCDT, c.WCANDT))
-    return;
-  if (!applySnowEnergy(m, io, rows.snowEnergy)) return;
-  if (!applyTemperatureRows(m, io, rows.residueEnergy, r.NR, m.site.TOLER, r.TRDT, r.VAPRDT, r.GMCDT)) return;
-  if (!applySoilEnergy(m, io, rows.soilEnergy)) return;
+// Energy rows from the top down: the canopy, the snow, the residue, the soil. Returns the last
+// row.
+int energyRows(Model& m, const CanopyEnvironment& env, const UnderSnow& under) {
+  Snow& p = m.snow;
+  Residue& r = m.residue;
+  Canopy& c = m.canopy;
+  const StepControl& sc = m.step;
+  Systems& y = m.systems;
+  int N = 1;
+  if (c.NC > 0) EBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.ebcanSaved, y);
+  if (p.NSP > 0)
+    EBSNOW(N, sc, p, r.NR, under.VAPSP, under.VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
+  if (r.NR > 0)
+    EBRES(N, sc, r, m.snow, m.radiation, m.turbulence, m.rsparm, m.spprop, m.constn, m.fluxes, y, m.residueSaved);
+  EBSOIL(N, sc, m.soil, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
+  return N;
+}
 
-  // 9. The interface entries see the new temperatures; the boundary node without heat flux
-  // follows the node above.
-  if (c.NC > 0) c.TCDT(c.NC + 1) = p.NSP > 0 ? p.TSPDT(1) : r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
-  if (p.NSP > 0) p.TSPDT(p.NSP + 1) = r.NR > 0 ? r.TRDT(1) : s.TSDT(1);
+// The energy corrections, material by material; false when the sub-step is to be divided.
+bool applyEnergy(Model& m, Streams& io, const RowLayout& rows) {
+  Residue& r = m.residue;
+  Canopy& c = m.canopy;
+  return applyTemperatureRows(m, io, rows.canopyEnergy, c.NC, CANOPY_ENERGY_TOLERANCE, c.TCDT, c.VAPCDT,
+                              c.WCANDT) &&
+         applySnowEnergy(m, io, rows.snowEnergy) &&
+         applyTemperatureRows(m, io, rows.residueEnergy, r.NR, m.site.TOLER, r.TRDT, r.VAPRDT, r.GMCDT) &&
+         applySoilEnergy(m, io, rows.soilEnergy);
+}
+
+// The interface entries see the new temperatures; the boundary node without heat flux follows
+// the node above.
+void followInterfaces(Model& m) {
+  Soil& s = m.soil;
+  Residue& r = m.residue;
+  Snow& p = m.snow;
+  Canopy& c = m.canopy;
+  if (c.NC > 0) c.TCDT(c.NC + 1) = surfaceTemperatureDT(topMaterial(p.NSP, r.NR), p, r, s);
+  if (p.NSP > 0) p.TSPDT(p.NSP + 1) = surfaceTemperatureDT(topMaterial(0, r.NR), p, r, s);
   if (r.NR > 0) r.TRDT(r.NR + 1) = s.TSDT(1);
   if (s.ITMPBC >= 2) s.TSDT(s.NS) = s.TSDT(s.NS - 1);
+}
 
-  // 10. Energy debug record.
-  if (m.clock.LEVEL(1) > 0) {
-    io.writeFree(21, {std::string(" ENERGY BALANCE AT ITER = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
-                      sc.NDT});
-    debugProfile(m, io);
-  }
-
-  // 11 - 13. Water rows: the canopy's (or no roots and transpiration without one); the pack's coupling to the
-  // material below (the snow has no water rows); the residue's rows, the soil's rows, solved.
-  N = 1;
-  Array1<float, MXCAN> VAPPRE;  // the canopy air's vapour densities the rows were assembled at
+// Water rows from the top down: the canopy's (or no roots and transpiration without one); the
+// pack's coupling to the material below (the snow has no water rows); the residue's, the
+// soil's. Returns the last row; VAPPRE gets the canopy air's vapour densities the rows were
+// assembled at.
+int waterRows(Model& m, const CanopyEnvironment& env, const UnderSnow& under,
+              Array1<float, MXCAN>& VAPPRE) {
+  Soil& s = m.soil;
+  Residue& r = m.residue;
+  Snow& p = m.snow;
+  Canopy& c = m.canopy;
+  const StepControl& sc = m.step;
+  Systems& y = m.systems;
+  int N = 1;
   if (c.NC < 1) {
     for (int I = 1; I <= s.NS; ++I) m.fluxes.XTRACT(I) = 0.0f;
     for (int J = 1; J <= c.NPLANT + 1; ++J) m.fluxes.TRNSP(J) = 0.0f;
@@ -490,24 +499,62 @@ void solveColumn(Model& m, Streams& io) {
     WBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.wbcanSaved, m.fluxes, y);
     for (int I = 1; I <= c.NC; ++I) VAPPRE(I) = c.VAPCDT(I);
   }
-  if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
+  if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, under.VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
     WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
   WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved, &m.ebsoilSaved);
-  if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, false);
-  TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
+  return N;
+}
 
-  // 14, 15. Water corrections, then the ponded surface.
+// The water corrections, then the dew of the canopy air and the ponded surface; false when the
+// sub-step is to be divided.
+bool applyWater(Model& m, Streams& io, const RowLayout& rows, const Array1<float, MXCAN>& VAPPRE) {
+  Residue& r = m.residue;
+  Canopy& c = m.canopy;
   applyVapourRows(m, io, rows.canopyWater, c.NC, CANOPY_WATER_TOLERANCE, c.VAPCDT, c.TCDT, c.WCANDT);
   // The fluxes of the canopy air were evaluated before this correction; the sums of an accepted
   // sub-step take the correction into account (SUMDT).
   for (int I = 1; I <= c.NC; ++I) m.wbcanSaved.VAPCHG(I) = VAPPRE(I) - c.VAPCDT(I);
   applyVapourRows(m, io, rows.residueWater, r.NR, m.site.TOLER, r.VAPRDT, r.TRDT, r.GMCDT);
-  if (!applySoilWater(m, io, rows.soilWater)) return;
-  if (c.NC > 0) sc.IWFLAG += settleDew(y.DELTA, m.plants, m.canopyStructure, sc.W.DT, m.constn, m.leaftSaved.DEW, c);
+  if (!applySoilWater(m, io, rows.soilWater)) return false;
+  if (c.NC > 0)
+    m.step.IWFLAG += settleDew(m.systems.DELTA, m.plants, m.canopyStructure, m.step.W.DT, m.constn, m.leaftSaved.DEW, c);
   positivePressure(m);
+  return true;
+}
 
-  // 16. Water debug records.
+}  // namespace
+
+// The order of an iteration's physics, read top to bottom: the interfaces, the energy rows,
+// their solution and corrections, the water rows, their solution and corrections.
+void solveColumn(Model& m, Streams& io) {
+  const StepControl& sc = m.step;
+  Systems& y = m.systems;
+  float VAP = 0.0f;
+  float VAPDT = 0.0f;
+  soilSurfaceVapour(m, VAP, VAPDT);
+  const CanopyEnvironment env = canopyEnvironment(m);
+  const UnderSnow under = linkInterfaces(m, VAP, VAPDT);
+
+  // Energy: the rows of every material, solved, the corrections applied.
+  int N = energyRows(m, env, under);
+  if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
+  TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);
+  const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, m.soil.NS);
+  if (!applyEnergy(m, io, rows)) return;
+  followInterfaces(m);
+  if (m.clock.LEVEL(1) > 0) {
+    io.writeFree(21, {std::string(" ENERGY BALANCE AT ITER = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
+                      sc.NDT});
+    debugProfile(m, io);
+  }
+
+  // Water: the rows of every material, solved, the corrections applied.
+  Array1<float, MXCAN> VAPPRE;
+  N = waterRows(m, env, under, VAPPRE);
+  if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, false);
+  TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
+  if (!applyWater(m, io, rows, VAPPRE)) return;
   if (m.clock.LEVEL(1) > 0) {
     io.writeFree(21, {std::string(" WATER BALANCE AT ITERWB = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,
                       sc.NDT});

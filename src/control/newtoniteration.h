@@ -4,7 +4,7 @@
 // have not converged.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "control/frozenfailure.h"
 #include "properties/frozen.h"
 #include "properties/matvl.h"
 #include "properties/soilht.h"
@@ -20,7 +21,10 @@ constexpr float OMEGA = 1.99238e-07f;
 
 void frozen(Model& m, Streams& io, int I) {
   Soil& s = m.soil;
-  FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, m.slparm, m.constn, io);
+  FrozenFailure failure;
+  if (FROZEN(I, s.VLCDT, s.VICDT, s.MATDT, s.CONCDT, s.TSDT, s.SALTDT, s.ICESDT, m.slparm,
+             m.constn, failure) != FrozenStatus::Converged)
+    stopOnFrozenFailure(failure, io);
 }
 
 // A fatal error reported on the screen and in the main output file.

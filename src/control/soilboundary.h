@@ -2,7 +2,7 @@
 // lower boundary temperature and water of each step, and the availability of the external sink.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -72,7 +72,7 @@ void SUBSTEPS(Model& m, Streams& io, SubStepOperations& ops) {
   bool newSubStep = true;
   for (;;) {
     // 1. Start of a sub-step: the accepted end values are its begin values.
-    if (newSubStep) UPDATE(m, subStepBegin(m));
+    if (newSubStep) UPDATE(m, StateCopy::SubStepBegin);
     // 2. Restart point.
     sc.ITER = 0;
     sc.ITRSLT = 0;

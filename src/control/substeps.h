@@ -3,7 +3,7 @@
 // iterations converge readily.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -1,7 +1,7 @@
 // Step totals: the fluxes of each accepted sub-step, times its length, summed over the step.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 

@@ -3,26 +3,15 @@
 // whether each plant species may transpire during the step.
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "model/array.h"
+#include "model/canopy.h"
 #include "model/capacities.h"
 #include "model/plants.h"
 #include "model/site.h"
+#include "model/snow.h"
 
 namespace talm {
-
-struct Canopy;  // model/model.h
-struct Snow;    // model/model.h
-
-// Results of SYSTM; they hold for the whole step, all sub-steps and iterations included.
-struct Roughness {
-  float ZM = 0.0f;      // roughness length for momentum of the system (m)
-  float ZH = 0.0f;      // roughness length for heat and vapour of the system (m)
-  float ZERO = 0.0f;    // zero-plane displacement of the system (m)
-  float ZMSUB = 0.0f;   // roughness length for momentum of the surface under the canopy (m)
-  float ZHSUB = 0.0f;   // roughness length for heat of the surface under the canopy (m)
-  float ZERSUB = 0.0f;  // zero-plane displacement of the surface under the canopy (m)
-  Array1<int, MXPLNT> IEVAP{};  // 1 = species J may transpire in this step, 0 = may not (-)
-};
 
 // Called once per step, after the canopy layering of the step, with the hour's solar radiation
 // SOLR (W/m2) and air temperature TA (C). Reads CAN.NC and CAN.NPLANT; the species ordered by

@@ -2,7 +2,7 @@
 // the ratio of the day's measured to potential solar radiation.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 

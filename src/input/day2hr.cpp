@@ -47,11 +47,11 @@ float saturatedVapour(float T, const CONSTN& CN) {
   return SATV;
 }
 
-}  // namespace
-
-void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int INITAL, float ALATUD,
-            float HRNOON, float SOLCON, const CONSTN& CN, int IFLAGSI) {
-  // 1. First call: find today's record; the one before it gives yesterday's extremes.
+// The records around the current day: on the first call today's record (the one before it
+// gives yesterday's extremes), then on every call tomorrow's; the record held for today must be
+// today's.
+void readRecords(Day2hrSaved& s, Streams& io, int JULIAN, int YEAR, int INITAL, int IFLAGSI) {
+  // First call: find today's record.
   if (INITAL == 0) {
     s.TMAX = -999.0f;
     s.TMIN = 999.0f;
@@ -74,14 +74,14 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
     if (s.TMIN1 > 998.0f) s.TMIN1 = s.TMIN;
   }
 
-  // 2. Tomorrow's record.
+  // Tomorrow's record.
   const int todayRecord = io.recordNumber(WEATHERFILE);
   if (!readDailyRecord(io, IFLAGSI, s.JULAN3, s.YEAR3, s.TMAX3, s.TMIN3, s.TDEW3, s.WIND3, s.PREC3, s.SOLAR3)) {
     throw IoFailure("end of file in the daily weather file " + io.name(WEATHERFILE) +
                     ": no record for the day after day " + std::to_string(JULIAN) + " of " + std::to_string(YEAR));
   }
 
-  // 3. The record held for today must be today's.
+  // The record held for today must be today's.
   if (s.JDAY != JULIAN || s.JYR != YEAR) {
     for (const int unit : {SCREEN, MAINOUT}) {
       if (!io.isOpen(unit)) continue;
@@ -92,80 +92,100 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
     }
     throw Abort();
   }
+}
 
-  // 4. Declination and half-day length; sun all day, or never up.
+// The sun's path over the day.
+struct SunDay {
+  float HAFDAY = 0.0f;  // half-day length (rad)
+  float sinsin = 0.0f;  // sin(latitude) sin(declination) (-)
+  float coscos = 0.0f;  // cos(latitude) cos(declination) (-)
+  float SUNRIS = 0.0f;  // sunrise (h)
+  float SUNSET = 0.0f;  // sunset (h)
+  float DAYLEN = 0.0f;  // day length (h)
+};
+
+SunDay sunDay(int JULIAN, float ALATUD, float HRNOON) {
+  SunDay sd;
+  // Declination and half-day length; sun all day, or never up.
   const float DECLIN = 0.4102f * std::sin(2.0f * PI * static_cast<float>(JULIAN - 80) / 365.0f);
   const float COSHAF = -std::tan(ALATUD) * std::tan(DECLIN);
-  float HAFDAY = 0.0f;
   if (std::fabs(COSHAF) < 1.0f) {
-    HAFDAY = std::acos(COSHAF);
+    sd.HAFDAY = std::acos(COSHAF);
   } else if (COSHAF < 1.0f) {
-    HAFDAY = PI;
+    sd.HAFDAY = PI;
   }
+  sd.sinsin = std::sin(ALATUD) * std::sin(DECLIN);
+  sd.coscos = std::cos(ALATUD) * std::cos(DECLIN);
+  // Sunrise, sunset and day length (h).
+  sd.SUNRIS = HRNOON - sd.HAFDAY / SUNSPEED;
+  sd.SUNSET = HRNOON + sd.HAFDAY / SUNSPEED;
+  sd.DAYLEN = sd.SUNSET - sd.SUNRIS;
+  return sd;
+}
 
-  // 5. Potential radiation of the day as a 24-hour mean, and the day's transmissivity.
-  const float sinsin = std::sin(ALATUD) * std::sin(DECLIN);
-  const float coscos = std::cos(ALATUD) * std::cos(DECLIN);
-  const float SUNMAX = SOLCON * (HAFDAY * sinsin + coscos * std::sin(HAFDAY)) / PI;
-  const float TTOTAL = SUNMAX > 0.0f ? s.SOLAR / SUNMAX : 1.0f;
+// Hourly solar radiation SUNHOR with the day's mean SOLAR (W/m2).
+void hourlySolar(Driving& d, float SOLAR, const SunDay& sd, float HRNOON, float SOLCON) {
+  // Potential radiation of the day as a 24-hour mean, and the day's transmissivity.
+  const float SUNMAX = SOLCON * (sd.HAFDAY * sd.sinsin + sd.coscos * std::sin(sd.HAFDAY)) / PI;
+  const float TTOTAL = SUNMAX > 0.0f ? SOLAR / SUNMAX : 1.0f;
 
-  // 6. Sunrise, sunset and day length (h).
-  const float SUNRIS = HRNOON - HAFDAY / SUNSPEED;
-  const float SUNSET = HRNOON + HAFDAY / SUNSPEED;
-  const float DAYLEN = SUNSET - SUNRIS;
-
-  // 7. Hourly solar shape, at the middle of the sunlit part of each hour.
+  // Hourly solar shape, at the middle of the sunlit part of each hour.
   for (int HOUR = 1; HOUR <= 24; ++HOUR) {
     const float hour = static_cast<float>(HOUR);
-    if (DAYLEN <= 0.0f) {
-      d.SUNHOR(HOUR) = s.SOLAR;
+    if (sd.DAYLEN <= 0.0f) {
+      d.SUNHOR(HOUR) = SOLAR;
       continue;
     }
     float HALFHR = hour - 0.5f;
-    if (hour - 1.0f < SUNRIS && SUNRIS < hour) HALFHR = (hour + SUNRIS) / 2.0f;
-    if (hour - 1.0f < SUNSET && SUNSET < hour) HALFHR = SUNSET - (SUNSET - (hour - 1.0f)) / 2.0f;
+    if (hour - 1.0f < sd.SUNRIS && sd.SUNRIS < hour) HALFHR = (hour + sd.SUNRIS) / 2.0f;
+    if (hour - 1.0f < sd.SUNSET && sd.SUNSET < hour) HALFHR = sd.SUNSET - (sd.SUNSET - (hour - 1.0f)) / 2.0f;
     const float HRANGL = (HALFHR - HRNOON) * SUNSPEED;
     // With the sun near the zenith the sine of the altitude can round to just past 1.
-    const float ALTITU = std::asin(std::clamp(sinsin + coscos * std::cos(HRANGL), -1.0f, 1.0f));
+    const float ALTITU = std::asin(std::clamp(sd.sinsin + sd.coscos * std::cos(HRANGL), -1.0f, 1.0f));
     if (ALTITU <= 0.0f) {
       d.SUNHOR(HOUR) = 0.0f;
     } else {
-      const float FACTOR = 0.476f * std::cos((HALFHR - HRNOON) * PI / DAYLEN) + 0.624f;
+      const float FACTOR = 0.476f * std::cos((HALFHR - HRNOON) * PI / sd.DAYLEN) + 0.624f;
       d.SUNHOR(HOUR) = TTOTAL * FACTOR * SOLCON * std::sin(ALTITU);
     }
   }
 
-  // 8. Scale the shape to the measured mean. A sunlit period too short for any hour's middle to
+  // Scale the shape to the measured mean. A sunlit period too short for any hour's middle to
   // see the sun puts the day's radiation into the hour of solar noon.
   float SUMSWR = 0.0f;
   for (int h = 1; h <= 24; ++h) SUMSWR += d.SUNHOR(h);
   SUMSWR /= 24.0f;
   if (SUMSWR > 0.0f) {
-    for (int h = 1; h <= 24; ++h) d.SUNHOR(h) = s.SOLAR * d.SUNHOR(h) / SUMSWR;
+    for (int h = 1; h <= 24; ++h) d.SUNHOR(h) = SOLAR * d.SUNHOR(h) / SUMSWR;
   } else {
     d.SUNHOR.fill(0.0f);
-    if (s.SOLAR > 0.0f) {
+    if (SOLAR > 0.0f) {
       const int noon = std::min(24, std::max(1, static_cast<int>(std::ceil(HRNOON))));
-      d.SUNHOR(noon) = 24.0f * s.SOLAR;
+      d.SUNHOR(noon) = 24.0f * SOLAR;
     }
   }
+}
 
-  // 9. Temperature frame: times of the minimum and maximum, the night's length, and the dusk
+// Hourly temperature, humidity and wind from today's extremes, dew point and mean wind, with
+// yesterday's curve before the minimum and tomorrow's minimum after dusk; and the day's
+// precipitation in one hour late in the morning.
+void hourlyWeather(Driving& d, const Day2hrSaved& s, const SunDay& sd, float HRNOON, const CONSTN& CN) {
+  // Temperature frame: times of the minimum and maximum, the night's length, and the dusk
   // temperatures of yesterday's and today's curves.
-  const float TIMMIN = SUNRIS + DTMIN;
-  const float TIMMAX = (SUNSET + HRNOON) / 2.0f;
+  const float TIMMIN = sd.SUNRIS + DTMIN;
+  const float TIMMAX = (sd.SUNSET + HRNOON) / 2.0f;
   const float DAY = TIMMAX - TIMMIN;
-  const float DUSK = SUNSET + DTDSK;
-  const float ANIGHT = 24.0f - SUNSET - DTDSK + TIMMIN;
+  const float DUSK = sd.SUNSET + DTDSK;
+  const float ANIGHT = 24.0f - sd.SUNSET - DTDSK + TIMMIN;
   const float duskWave = std::cos((DUSK - TIMMAX) * PI / DAY);
   const float TMPDSK1 = 0.5f * ((s.TMAX1 + s.TMIN1) + (s.TMAX1 - s.TMIN1) * duskWave);
   const float TMPDSK = 0.5f * ((s.TMAX + s.TMIN) + (s.TMAX - s.TMIN) * duskWave);
 
-  // 10. Vapour density of the day, from the dew point.
+  // Vapour density of the day, from the dew point.
   const float VAPOR = saturatedVapour(s.TDEW, CN);
 
-  // 11. Hourly temperature, humidity and wind.
-  const float WNDNGHT = (24.0f - WNDNOON * 2.0f * DAYLEN / PI) / (24.0f - 2.0f * DAYLEN / PI);
+  // Hourly temperature, humidity and wind.
+  const float WNDNGHT = (24.0f - WNDNOON * 2.0f * sd.DAYLEN / PI) / (24.0f - 2.0f * sd.DAYLEN / PI);
   for (int HOUR = 1; HOUR <= 24; ++HOUR) {
     const float hour = static_cast<float>(HOUR);
     float T = 0.0f;
@@ -178,20 +198,22 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
     }
     d.TMPDAY(HOUR) = T;
     d.HUMDAY(HOUR) = std::min(100.0f, 100.0f * VAPOR / saturatedVapour(T, CN));
-    if (hour < SUNRIS + DTWIND || hour >= SUNSET + DTWIND) {
+    if (hour < sd.SUNRIS + DTWIND || hour >= sd.SUNSET + DTWIND) {
       d.WINDAY(HOUR) = WNDNGHT * s.WIND;
     } else {
-      const float DYANGL = (hour - (SUNRIS + DTWIND)) * PI / DAYLEN;
+      const float DYANGL = (hour - (sd.SUNRIS + DTWIND)) * PI / sd.DAYLEN;
       d.WINDAY(HOUR) = (WNDNGHT + (WNDNOON - WNDNGHT) * std::sin(DYANGL)) * s.WIND;
     }
   }
 
-  // 12. The day's precipitation falls in one hour, late in the morning.
+  // The day's precipitation falls in one hour, late in the morning.
   d.PRECIP.fill(0.0f);
   const int IMEAN = static_cast<int>(std::lround((TIMMIN + HRNOON + 1.8f) / 2.0f));
   d.PRECIP(std::min(24, std::max(1, IMEAN))) = s.PREC;
+}
 
-  // 13. Tomorrow becomes today.
+// Tomorrow becomes today, today yesterday.
+void advanceRecords(Day2hrSaved& s) {
   s.TMIN1 = s.TMIN;
   s.TMAX1 = s.TMAX;
   s.TMAX = s.TMAX3;
@@ -202,6 +224,17 @@ void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int I
   s.SOLAR = s.SOLAR3;
   s.JDAY = s.JULAN3;
   s.JYR = s.YEAR3;
+}
+
+}  // namespace
+
+void DAY2HR(Day2hrSaved& s, Streams& io, Driving& d, int JULIAN, int YEAR, int INITAL, float ALATUD,
+            float HRNOON, float SOLCON, const CONSTN& CN, int IFLAGSI) {
+  readRecords(s, io, JULIAN, YEAR, INITAL, IFLAGSI);
+  const SunDay sd = sunDay(JULIAN, ALATUD, HRNOON);
+  hourlySolar(d, s.SOLAR, sd, HRNOON, SOLCON);
+  hourlyWeather(d, s, sd, HRNOON, CN);
+  advanceRecords(s);
 }
 
 }  // namespace talm

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/dailyinput.h"
-#include "model/model.h"
+#include "input/inputstate.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -3,7 +3,7 @@
 // slowly changing plant and residue descriptions up to the day, reading every dated file forward.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "input/inputsections.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

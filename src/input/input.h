@@ -4,7 +4,7 @@
 // state and the parameter sets, and echoes what it read to the main output file (stream 21).
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

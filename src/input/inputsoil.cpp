@@ -100,19 +100,12 @@ void checkBoundarySwitches(Streams& io, const Soil& soil) {
   checkRange(io, soil.ITMPBC, 0, NO_UPPER_LIMIT, "LOWER BOUNDARY CONDITION FOR HEAT", "ITMPBC", record);
 }
 
-}  // namespace
-
-void inputSoil(Model& model, Streams& io) {
+// Lower boundary, dry-soil albedo and the retention model; version 2 asks for the average soil
+// temperature at the keyboard. A negative boundary switch has no meaning: the solver would take
+// it for a value from the measured file, which is read only for 0.
+void readBoundaries(Model& model, Streams& io, bool version2) {
   SLPARM& sl = model.slparm;
   Soil& soil = model.soil;
-  Solutes& solutes = model.solutes;
-  const CONSTN& cn = model.constn;
-  const bool version2 = model.run.IVERSION == 2;
-  const bool withSalt = sl.NSALT > 0;
-
-  // 6. Lower boundary, dry-soil albedo and the retention model; version 2 asks for the average
-  // soil temperature at the keyboard. A negative boundary switch has no meaning: the solver would
-  // take it for a value from the measured file, which is read only for 0.
   if (version2) {
     io.readListOrStop(SITEFILE, {&soil.IVLCBC, &soil.ITMPBC, &soil.ALBDRY, &soil.ALBEXP});
     checkBoundarySwitches(io, soil);
@@ -143,8 +136,11 @@ void inputSoil(Model& model, Streams& io) {
                   siteRecord(io, "AVERAGE SOIL TEMPERATURE RECORD OF INPUT FILE"), "C");
     }
   }
+}
 
-  // 7. Echo of the boundaries and the surface.
+// Echo of the boundaries and the surface.
+void echoBoundaries(const Model& model, Streams& io) {
+  const Soil& soil = model.soil;
   io.write(MAINOUT, "/,/,' SOIL PROPERTIES'");
   if (soil.IVLCBC < 1) {
     io.write(MAINOUT, "/,5X,'INPUT WATER CONTENT SPECIFIED FOR LOWER BOUNDARY OF WATER FLUX'");
@@ -162,100 +158,136 @@ void inputSoil(Model& model, Streams& io) {
   }
   io.write(MAINOUT, "/,5X,'ALBEDO OF DRY SOIL AND MOISTURE-DEPENDENCE EXPONENT :',F5.2,F7.2,/,5X,'EMISSIVITY OF SOIL:',F5.2",
            {soil.ALBDRY, soil.ALBEXP, model.lwrcof.EMITS});
+}
 
-  // 8.-9. Column header; retention parameters per node.
+// The soil record of node I, with the saturated conductivities SATCON and lateral SATKL as
+// given (cm/h).
+void readNode(Model& model, Streams& io, int I, bool version2, int NWRC, float& SATCON,
+              float& SATKL) {
+  SLPARM& sl = model.slparm;
+  Soil& soil = model.soil;
+  Solutes& solutes = model.solutes;
+  const bool withSalt = sl.NSALT > 0;
+  ListItems items;
+  if (version2) {
+    items = {&soil.ZS(I), &sl.SOILWRC(I, 3), &sl.SOILWRC(I, 1), &SATCON, &sl.RHOB(I), &sl.SOILWRC(I, 2),
+             &sl.SAND(I), &sl.SILT(I), &sl.CLAY(I), &sl.OM(I)};
+  } else {
+    items = {&soil.ZS(I), &sl.SAND(I), &sl.SILT(I), &sl.CLAY(I), &sl.ROCK(I), &sl.OM(I), &sl.RHOB(I), &SATCON, &SATKL};
+    for (int k = 1; k <= NWRC; ++k) items.emplace_back(&sl.SOILWRC(I, k));
+  }
+  if (withSalt) items.insert(items.end(), {&solutes.ASALT(I), &solutes.DISPER(I)});
+  io.readListOrStop(SITEFILE, items);
+  if (version2) {
+    sl.ROCK(I) = 0.0f;
+    SATKL = 0.0f;
+  }
+  checkNode(io, model, I);
+  if (sl.IWRC == 3) sl.SOILWRC(I, 7) = 1.0f - 1.0f / sl.SOILWRC(I, 3);
+
+  // No residual water content in the Campbell model.
+  if (sl.IWRC == 1) sl.SOILWRC(I, 4) = 0.0f;
+}
+
+// The texture fractions, saturation and conductivities of node I as the model uses them.
+void settleNode(Model& model, Streams& io, int I, float SATCON, float SATKL) {
+  SLPARM& sl = model.slparm;
+  const CONSTN& cn = model.constn;
+  // Texture fractions of the fine earth sum to 1; a node without any is refused.
+  const float TEXTOT = sl.SAND(I) + sl.SILT(I) + sl.CLAY(I);
+  if (TEXTOT <= 0.0f) {
+    const std::string frame = " ************************************************";
+    inputFault(io, {frame, " SAND, SILT AND CLAY OF SOIL NODE " + std::to_string(I) + " ADD UP TO ZERO",
+                    " (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ").",
+                    " THE TEXTURE OF EVERY SOIL NODE MUST BE GIVEN.", frame});
+  }
+  const float CF = 1.0f / TEXTOT;
+  sl.SAND(I) *= CF;
+  sl.SILT(I) *= CF;
+  sl.CLAY(I) *= CF;
+  sl.ROCK(I) /= 100.0f;
+  sl.OM(I) /= 100.0f;
+
+  // Saturation is at most the porosity.
+  const float POROS = 1.0f - (sl.OM(I) / cn.RHOOM + (1.0f - sl.OM(I)) / cn.RHOM) * sl.RHOB(I);
+  if (sl.SOILWRC(I, 2) > POROS) sl.SOILWRC(I, 2) = POROS;
+  checkRetention(io, sl, I, SATCON);
+
+  // Conductivities from cm/h to m/s.
+  sl.SATK(I) = SATCON / 360000.0f;
+  sl.SATKLAT(I) = SATKL / 360000.0f;
+}
+
+// The initial water state of node I from the measured profile: no ice before the solver's first
+// call, the solute in solution from the total amount.
+void initialWater(Model& model, Streams& io, int I) {
+  SLPARM& sl = model.slparm;
+  Soil& soil = model.soil;
+  const CONSTN& cn = model.constn;
+  // Initial water state from the measured profile.
+  if (model.run.INPH2O == 1) {
+    soil.MATDT(I) = soil.VLCDT(I);
+    MATVL2(I, soil.MATDT(I), soil.VLCDT(I), sl);
+    soil.TSMEAS(I) = soil.TSDT(I);
+    soil.VLCMES(I) = soil.MATDT(I);
+  } else {
+    if (soil.VLCDT(I) > sl.SOILWRC(I, 2)) soil.VLCDT(I) = sl.SOILWRC(I, 2);
+    if (soil.VLCDT(I) <= sl.SOILWRC(I, 4)) {
+      const Values message{std::string(" *** Input initial soil water content is less ***"),
+                           std::string(" *** than or equal to residual water content. ***")};
+      io.writeFree(SCREEN, message);
+      io.writeFree(MAINOUT, message);
+      throw Abort();
+    }
+    MATVL1(I, soil.MATDT(I), soil.VLCDT(I), sl);
+    soil.TSMEAS(I) = soil.TSDT(I);
+    soil.VLCMES(I) = soil.VLCDT(I);
+  }
+  // Extreme parameters can carry the initial potential beyond the single-precision range, or
+  // below that of oven-dry soil, where no curve is followed.
+  if (!(soil.MATDT(I) > MATDRY) || !std::isfinite(soil.VLCDT(I))) {
+    const std::string frame = " ************************************************";
+    inputFault(io, {frame, " THE INITIAL WATER STATE OF SOIL NODE " + std::to_string(I) + " CANNOT BE COMPUTED",
+                    " FROM ITS RETENTION PARAMETERS (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ")",
+                    " AND ITS INITIAL WATER CONTENT OR POTENTIAL.", frame});
+  }
+
+  // No ice before the solver's first call; solute in solution from the total amount.
+  soil.VICDT(I) = 0.0f;
+  soil.ICESDT(I) = 0;
+  for (int J = 1; J <= sl.NSALT; ++J) {
+    soil.CONCDT(J, I) = soil.SALTDT(J, I) / (soil.VLCDT(I) * cn.RHOL / sl.RHOB(I) + sl.SALTKQ(J, I));
+  }
+}
+
+}  // namespace
+
+void inputSoil(Model& model, Streams& io) {
+  SLPARM& sl = model.slparm;
+  Soil& soil = model.soil;
+  Solutes& solutes = model.solutes;
+  const bool version2 = model.run.IVERSION == 2;
+  const bool withSalt = sl.NSALT > 0;
+  readBoundaries(model, io, version2);
+  echoBoundaries(model, io);
+
+  // Column header; retention parameters per node.
   io.write(MAINOUT, soilHeader(sl.IWRC, withSalt));
   const int NWRC = sl.IWRC == 1 ? 3 : (sl.IWRC == 2 ? 5 : 6);
 
-  // 10. The soil nodes, top first.
+  // The soil nodes, top first.
   for (int I = 1; I <= soil.NS; ++I) {
-    // a. Soil record.
     float SATCON = 0.0f, SATKL = 0.0f;
-    ListItems items;
-    if (version2) {
-      items = {&soil.ZS(I), &sl.SOILWRC(I, 3), &sl.SOILWRC(I, 1), &SATCON, &sl.RHOB(I), &sl.SOILWRC(I, 2),
-               &sl.SAND(I), &sl.SILT(I), &sl.CLAY(I), &sl.OM(I)};
-    } else {
-      items = {&soil.ZS(I), &sl.SAND(I), &sl.SILT(I), &sl.CLAY(I), &sl.ROCK(I), &sl.OM(I), &sl.RHOB(I), &SATCON, &SATKL};
-      for (int k = 1; k <= NWRC; ++k) items.emplace_back(&sl.SOILWRC(I, k));
-    }
-    if (withSalt) items.insert(items.end(), {&solutes.ASALT(I), &solutes.DISPER(I)});
-    io.readListOrStop(SITEFILE, items);
-    if (version2) {
-      sl.ROCK(I) = 0.0f;
-      SATKL = 0.0f;
-    }
-    checkNode(io, model, I);
-    if (sl.IWRC == 3) sl.SOILWRC(I, 7) = 1.0f - 1.0f / sl.SOILWRC(I, 3);
-
-    // b. No residual water content in the Campbell model.
-    if (sl.IWRC == 1) sl.SOILWRC(I, 4) = 0.0f;
-
-    // c. Texture fractions of the fine earth sum to 1; a node without any is refused.
-    const float TEXTOT = sl.SAND(I) + sl.SILT(I) + sl.CLAY(I);
-    if (TEXTOT <= 0.0f) {
-      const std::string frame = " ************************************************";
-      inputFault(io, {frame, " SAND, SILT AND CLAY OF SOIL NODE " + std::to_string(I) + " ADD UP TO ZERO",
-                      " (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ").",
-                      " THE TEXTURE OF EVERY SOIL NODE MUST BE GIVEN.", frame});
-    }
-    const float CF = 1.0f / TEXTOT;
-    sl.SAND(I) *= CF;
-    sl.SILT(I) *= CF;
-    sl.CLAY(I) *= CF;
-    sl.ROCK(I) /= 100.0f;
-    sl.OM(I) /= 100.0f;
-
-    // d. Saturation is at most the porosity.
-    const float POROS = 1.0f - (sl.OM(I) / cn.RHOOM + (1.0f - sl.OM(I)) / cn.RHOM) * sl.RHOB(I);
-    if (sl.SOILWRC(I, 2) > POROS) sl.SOILWRC(I, 2) = POROS;
-    checkRetention(io, sl, I, SATCON);
-
-    // e. Conductivities from cm/h to m/s.
-    sl.SATK(I) = SATCON / 360000.0f;
-    sl.SATKLAT(I) = SATKL / 360000.0f;
-
-    // f. Echo row.
+    readNode(model, io, I, version2, NWRC, SATCON, SATKL);
+    settleNode(model, io, I, SATCON, SATKL);
+    // Echo row.
     Values row{soil.ZS(I), 100.0f * sl.SAND(I), 100.0f * sl.SILT(I), 100.0f * sl.CLAY(I), 100.0f * sl.ROCK(I),
                100.0f * sl.OM(I), sl.RHOB(I), SATCON, SATKL};
     for (int k = 1; k <= NWRC; ++k) row.emplace_back(sl.SOILWRC(I, k));
     if (withSalt) row.insert(row.end(), {solutes.ASALT(I), solutes.DISPER(I)});
     io.write(MAINOUT, soilRow(sl.IWRC), row);
 
-    // g. Initial water state from the measured profile.
-    if (model.run.INPH2O == 1) {
-      soil.MATDT(I) = soil.VLCDT(I);
-      MATVL2(I, soil.MATDT(I), soil.VLCDT(I), sl);
-      soil.TSMEAS(I) = soil.TSDT(I);
-      soil.VLCMES(I) = soil.MATDT(I);
-    } else {
-      if (soil.VLCDT(I) > sl.SOILWRC(I, 2)) soil.VLCDT(I) = sl.SOILWRC(I, 2);
-      if (soil.VLCDT(I) <= sl.SOILWRC(I, 4)) {
-        const Values message{std::string(" *** Input initial soil water content is less ***"),
-                             std::string(" *** than or equal to residual water content. ***")};
-        io.writeFree(SCREEN, message);
-        io.writeFree(MAINOUT, message);
-        throw Abort();
-      }
-      MATVL1(I, soil.MATDT(I), soil.VLCDT(I), sl);
-      soil.TSMEAS(I) = soil.TSDT(I);
-      soil.VLCMES(I) = soil.VLCDT(I);
-    }
-    // Extreme parameters can carry the initial potential beyond the single-precision range, or
-    // below that of oven-dry soil, where no curve is followed.
-    if (!(soil.MATDT(I) > MATDRY) || !std::isfinite(soil.VLCDT(I))) {
-      const std::string frame = " ************************************************";
-      inputFault(io, {frame, " THE INITIAL WATER STATE OF SOIL NODE " + std::to_string(I) + " CANNOT BE COMPUTED",
-                      " FROM ITS RETENTION PARAMETERS (" + siteRecord(io, "SOIL RECORD OF INPUT FILE") + ")",
-                      " AND ITS INITIAL WATER CONTENT OR POTENTIAL.", frame});
-    }
-
-    // h. No ice before the solver's first call; solute in solution from the total amount.
-    soil.VICDT(I) = 0.0f;
-    soil.ICESDT(I) = 0;
-    for (int J = 1; J <= sl.NSALT; ++J) {
-      soil.CONCDT(J, I) = soil.SALTDT(J, I) / (soil.VLCDT(I) * cn.RHOL / sl.RHOB(I) + sl.SALTKQ(J, I));
-    }
+    initialWater(model, io, I);
   }
 }
 

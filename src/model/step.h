@@ -4,7 +4,7 @@
 
 #include "model/array.h"
 #include "model/capacities.h"
-#include "properties/weight.h"
+#include "model/timeweights.h"
 
 namespace talm {
 

@@ -3,12 +3,11 @@
 // sensible, latent and soil heat fluxes, all as means over the interval (W/m2).
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "output/outputstate.h"
 #include "textio/streams.h"
 
 namespace talm {
-
 
 // Interval model.run.LVLOUT(10) in hours; 0 or less does nothing. Called at the end of every
 // step with the run's INITAL (0 at the end of the first step: header first). Adds the step

@@ -57,7 +57,7 @@ void FROST(const Model& m, FrostSaved& F, Streams& io, int JULIAN, int HOUR, int
     for (int k = 1; k <= NS + 4; ++k) v.emplace_back(F.ZERO);
     io.write(FRSOUT, RECORD, v);
   }
-  // 4.2
+  // 4.2 This step becomes the last time stamp.
   F.LDAY = JULIAN;
   F.LHOUR = HOUR;
   F.LYR = YEAR;

@@ -3,12 +3,11 @@
 // by a record of zeros before it and an empty record after it.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "output/outputstate.h"
 #include "textio/streams.h"
 
 namespace talm {
-
 
 // Interval model.run.LVLOUT(15) in hours; 0 or less does nothing. INITAL = 0 (start of the run)
 // writes the header and looks at the state without an hour test; later calls (end of every

@@ -5,12 +5,11 @@
 
 #include "model/array.h"
 #include "model/capacities.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "output/outputstate.h"
 #include "textio/streams.h"
 
 namespace talm {
-
 
 // Values of the step read by the canopy files that the model state does not hold; the solver
 // fills them from the atmospheric transfer, the roughness of the step and the canopy balances.

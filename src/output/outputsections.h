@@ -2,7 +2,7 @@
 // the profile of the main output file and the records of the canopy layer files.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "output/output.h"
 #include "textio/streams.h"
 

@@ -4,8 +4,8 @@
 // when the run completes.
 #pragma once
 
-#include "control/update.h"
-#include "model/model.h"
+#include "control/model.h"
+#include "model/beginstate.h"
 #include "output/outputstate.h"
 #include "textio/streams.h"
 

@@ -2,7 +2,7 @@
 // interpolated linearly in height between the snow nodes.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "textio/streams.h"
 
 namespace talm {

@@ -2,7 +2,7 @@
 // in the pack and the water on its way out through the outflow lag slots.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 

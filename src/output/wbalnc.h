@@ -3,8 +3,8 @@
 // percolation, runoff and ponding, and the residual that is left when all of them are counted.
 #pragma once
 
-#include "control/update.h"
-#include "model/model.h"
+#include "control/model.h"
+#include "model/beginstate.h"
 #include "output/outputstate.h"
 #include "textio/streams.h"
 

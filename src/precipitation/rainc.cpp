@@ -60,7 +60,7 @@ void RAINC(Canopy& can, const Plants& pl, const CanopyStructure& cs,
       TOTAL += RINT;
     }
   }
-  // 5.
+  // 5. What the canopy holds back does not reach the ground.
   RAIN -= TOTAL;
 }
 

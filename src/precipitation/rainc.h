@@ -1,8 +1,10 @@
 // Interception of precipitation by the plant canopy.
 #pragma once
 
+#include "model/array.h"
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/plants.h"
 
 namespace talm {
 

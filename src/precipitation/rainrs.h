@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
 
 namespace talm {
 

@@ -21,7 +21,7 @@ float WTBULB(float TA, float HUM, const CONSTN& CN) {
   const float EAS = saturationPressure(TA);
   const float EA = HUM * EAS;
   float DELTA = 4278.63f / ((TA + 242.792f) * (TA + 242.792f)) * EAS;
-  // 3.
+  // 3. Iterate the psychrometric balance for the wet-bulb temperature.
   float TW = TA;
   for (int pass = 1; pass <= PASSES; ++pass) {
     TW = (-EAS + PA * 7.59e-7f * TA * TA + PA * 0.00066f * TA + DELTA * TA + EA) /

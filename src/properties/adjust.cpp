@@ -10,11 +10,11 @@
 
 namespace talm {
 
-void ADJUST(int I, Array1<float, MXSOIL>& VICDT, Array1<float, MXSOIL>& VLCDT,
-            Array1<float, MXSOIL>& MATDT, Array2<float, MXSALT, MXSOIL>& CONCDT,
-            Array1<float, MXSOIL>& TSDT, const Array2<float, MXSALT, MXSOIL>& SALTDT,
-            Array1<int, MXSOIL>& ICESDT, const Array1<float, MXSOIL>& CS, const SLPARM& SL,
-            const CONSTN& CN, Streams& IO) {
+FrozenStatus ADJUST(int I, Array1<float, MXSOIL>& VICDT, Array1<float, MXSOIL>& VLCDT,
+                    Array1<float, MXSOIL>& MATDT, Array2<float, MXSALT, MXSOIL>& CONCDT,
+                    Array1<float, MXSOIL>& TSDT, const Array2<float, MXSALT, MXSOIL>& SALTDT,
+                    Array1<int, MXSOIL>& ICESDT, const Array1<float, MXSOIL>& CS,
+                    const SLPARM& SL, const CONSTN& CN, FrozenFailure& FAIL) {
   // 1. Melt the ice back into liquid.
   VLCDT(I) = VLCDT(I) + VICDT(I) * CN.RHOI / CN.RHOL;
   MATVL1(I, MATDT(I), VLCDT(I), SL);
@@ -35,7 +35,7 @@ void ADJUST(int I, Array1<float, MXSOIL>& VICDT, Array1<float, MXSOIL>& VLCDT,
   // 5. New temperature.
   TSDT(I) = TMPFRZ - ENERGY / EFFCS;
   // 6. Ice and liquid at that temperature.
-  FROZEN(I, VLCDT, VICDT, MATDT, CONCDT, TSDT, SALTDT, ICESDT, SL, CN, IO);
+  return FROZEN(I, VLCDT, VICDT, MATDT, CONCDT, TSDT, SALTDT, ICESDT, SL, CN, FAIL);
 }
 
 }  // namespace talm

@@ -8,7 +8,6 @@
 
 #include "properties/matvl.h"
 #include "properties/soluteconc.h"
-#include "textio/runstop.h"
 
 namespace talm {
 
@@ -17,16 +16,15 @@ namespace {
 constexpr int MAXITER = 30;  // Newton steps are repeated while the count is at most this
 constexpr float CONVERGED =
     1.0E-5f;                 // change of the liquid content that ends the iteration (m3/m3)
-constexpr int MAINOUT = 21;  // main output file
-constexpr const char* STOPPED =
-    "/,/,'*****  PROGRAM WAS STOPPED IN SUBROUTINE FROZEN DUE    TO CONVERGENCE PROBLEMS *****'";
+static_assert(FrozenFailure::MAXSTEP == MAXITER + 1, "a failed iteration takes MAXITER + 1 steps");
 
 }  // namespace
 
-void FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VIC,
-            Array1<float, MXSOIL>& MAT, Array2<float, MXSALT, MXSOIL>& CONC,
-            const Array1<float, MXSOIL>& TS, const Array2<float, MXSALT, MXSOIL>& SALT,
-            Array1<int, MXSOIL>& ICES, const SLPARM& SL, const CONSTN& CN, Streams& IO) {
+FrozenStatus FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VIC,
+                    Array1<float, MXSOIL>& MAT, Array2<float, MXSALT, MXSOIL>& CONC,
+                    const Array1<float, MXSOIL>& TS, const Array2<float, MXSALT, MXSOIL>& SALT,
+                    Array1<int, MXSOIL>& ICES, const SLPARM& SL, const CONSTN& CN,
+                    FrozenFailure& FAIL) {
   const float THETAS = SL.SOILWRC(I, 2);  // saturated content (m3/m3)
   const float THETAR = SL.SOILWRC(I, 4);  // residual content (m3/m3)
   const float RB = CN.RHOL / SL.RHOB(I);  // water mass per soil mass per unit content (kg/kg)
@@ -77,31 +75,28 @@ void FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VIC,
       // 3.5 Limits: no more than saturation, at most half way down to the residual.
       if (VLC2 > THETAS) VLC2 = THETAS;
       if (VLC2 <= (VLC1 + THETAR) / 2.0f) VLC2 = (VLC1 + THETAR) / 2.0f;
-      // 3.6, 3.7
+      // 3.6, 3.7 Take the step; a change below the limit ends the iteration.
       const float DELTA = VLC2 - VLC1;
       VLC1 = VLC2;
       if (std::fabs(DELTA) < CONVERGED) {
         converged = true;
         break;
       }
-      // 3.8
+      // 3.8 Count the step; the repeated iteration keeps it for the messages.
       ++ITER;
-      if (ICONV > 0 && IO.isOpen(MAINOUT)) {
-        IO.writeFree(MAINOUT, {ITER, OSMPOT, MAT1, VLC1, DERIV, 1.0f / DLDM, ERROR});
-      }
+      if (ICONV > 0) FAIL.STEP.push_back({ITER, OSMPOT, MAT1, VLC1, DERIV, 1.0f / DLDM, ERROR});
     } while (ITER <= MAXITER);
     if (converged) break;
 
-    // 4. No convergence: report, then once more with the steps written; stop on a second failure.
+    // 4. No convergence: once more with the steps kept for the messages, then give up.
     ++ICONV;
-    if (IO.isOpen(MAINOUT)) {
-      IO.write(MAINOUT, STOPPED);
-      IO.writeFree(MAINOUT, {I, TS(I), VLC(I), VIC(I), TOTPOT});
-    }
-    if (ICONV >= 2) {
-      IO.write(SCREEN, STOPPED);
-      throw Abort{};
-    }
+    if (ICONV >= 2) return FrozenStatus::NotConverged;
+    FAIL.I = I;
+    FAIL.TS = TS(I);
+    FAIL.VLC = VLC(I);
+    FAIL.VIC = VIC(I);
+    FAIL.TOTPOT = TOTPOT;
+    FAIL.STEP.clear();
   }
 
   // 5. Split the node's water at the converged liquid content VLC2.
@@ -134,6 +129,7 @@ void FROZEN(int I, Array1<float, MXSOIL>& VLC, Array1<float, MXSOIL>& VIC,
   }
   // 5.3 Solutes in the remaining liquid.
   soluteConcentrations(I, VLC(I), CONC, SALT, SL, CN);
+  return FrozenStatus::Converged;
 }
 
 }  // namespace talm

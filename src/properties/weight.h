@@ -3,15 +3,9 @@
 #pragma once
 
 #include "model/array.h"
+#include "model/timeweights.h"
 
 namespace talm {
-
-// The time-weighting set shared by every flux calculation; the time-step solver sets it.
-struct TimeWeights {
-  float WDT = 1.0f;  // weight of the end-of-step value (-)
-  float WT = 0.0f;   // weight of the begin-of-step value, 1 - WDT (-)
-  float DT = 0.0f;   // length of the current (sub-)step (s)
-};
 
 // AVG(I) = WDT * END(I) + WT * BEGIN(I), I = 1 .. N.
 template <int CAP>

@@ -3,6 +3,7 @@
 // temperature over the step. Residue buried by snow exchanges no long-wave.
 #include "radiation/lwrbal.h"
 
+#include "model/topmaterial.h"
 #include "radiation/lwratm.h"
 #include "radiation/lwrcan.h"
 
@@ -14,6 +15,7 @@ void LWRBAL(Radiation& R, LwrbalSaved& L, const Canopy& can, const Snow& snow,
   const int NC = can.NC;
   const int NSP = snow.NSP;
   const int NR = res.NR;
+  const TopMaterial GROUND = topMaterial(NSP, NR);  // the top of the ground, beneath any canopy
   const float WDT = step.W.WDT;
 
   // 1. Sky radiation.
@@ -22,7 +24,7 @@ void LWRBAL(Radiation& R, LwrbalSaved& L, const Canopy& can, const Snow& snow,
   R.LWDOWN(1) = ABOVE;
 
   // 2. Emission of the ground surface over the step.
-  const float EMITSFC = NSP < 1
+  const float EMITSFC = GROUND != TopMaterial::Snow
                             ? linearEmission(LW.EMITS, soil.TS(1), soil.TSDT(1), WDT, LW.STEFAN)
                             : linearEmission(LW.EMITSP, snow.TSP(1), snow.TSPDT(1), WDT, LW.STEFAN);
 
@@ -30,15 +32,15 @@ void LWRBAL(Radiation& R, LwrbalSaved& L, const Canopy& can, const Snow& snow,
   if (NC > 0) {
     for (int I = 1; I <= NC; ++I)
       for (int J = 1; J <= can.NPLANT; ++J) L.TLCLWR(J, I) = can.TLCDT(J, I);
-    const int NRX = (NSP == 0 && NR > 0) ? NR : 0;
+    const int NRX = GROUND == TopMaterial::Residue ? NR : 0;
     LWRCAN(NC, NRX, NSP, ABOVE, EMITSFC, R, can, res, T, LW, step.W);
   }
 
-  if (NSP < 1) {
+  if (GROUND != TopMaterial::Snow) {
     // 4. Without snow: residue alone, then the soil surface.
     if (NR > 0 && NC == 0) LWRCAN(0, NR, NSP, ABOVE, EMITSFC, R, can, res, T, LW, step.W);
     R.LWSOIL = LW.EMITS * ABOVE - EMITSFC;
-    if (NC == 0 && NR == 0) R.LWUP(1) = (1.0f - LW.EMITS) * ABOVE + EMITSFC;
+    if (NC == 0 && GROUND == TopMaterial::Soil) R.LWUP(1) = (1.0f - LW.EMITS) * ABOVE + EMITSFC;
   } else {
     // 5. With snow: only the top snow node exchanges long-wave.
     R.LWSNOW = LW.EMITSP * ABOVE - EMITSFC;

@@ -2,8 +2,13 @@
 // ground surface, and the exchange through canopy and residue.
 #pragma once
 
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/radiation.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/soil.h"
+#include "model/step.h"
 #include "radiation/radiationstate.h"
 
 namespace talm {

@@ -9,7 +9,7 @@ namespace talm {
 
 void LWRCAN(int NC, int NR, int NSP, float& ABOVE, float EMITSFC, Radiation& R,
             const Canopy& can, const Residue& res, const TransmissionState& T,
-            const LWRCOF& LW, const TimeWeights& W) {
+            const LWRCOF& LW, const TimeWeights& TW) {
   const int NPLANT = can.NPLANT;
   const int NLAYR = NC + NR;
   RadEquations A{}, B{}, C{}, D{};
@@ -51,7 +51,7 @@ void LWRCAN(int NC, int NR, int NSP, float& ABOVE, float EMITSFC, Radiation& R,
     const int k = NC + I;
     const float tau = T.TDIFFU(I);
     const float EMIT =
-        (1.0f - tau) * linearEmission(LW.EMITR, res.TR(I), res.TRDT(I), W.WDT, LW.STEFAN);
+        (1.0f - tau) * linearEmission(LW.EMITR, res.TR(I), res.TRDT(I), TW.WDT, LW.STEFAN);
     R.LWRES(I) = -2.0f * EMIT;
     const float scatter = (1.0f - tau) * (1.0f - LW.EMITR);
     A(2 * k) = -scatter;

@@ -2,8 +2,11 @@
 // emission and absorption of each layer, solved as a two-stream level system.
 #pragma once
 
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/radiation.h"
+#include "model/residue.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 #include "radiation/radiationstate.h"
 
@@ -27,6 +30,6 @@ inline float linearEmission(float EMIT, float T, float TDT, float WDT, float STE
 // as fully transparent.
 void LWRCAN(int NC, int NR, int NSP, float& ABOVE, float EMITSFC, Radiation& R,
             const Canopy& can, const Residue& res, const TransmissionState& T,
-            const LWRCOF& LW, const TimeWeights& W);
+            const LWRCOF& LW, const TimeWeights& TW);
 
 }  // namespace talm

@@ -3,11 +3,13 @@
 // product of both emissivities and T3 of a radiating neighbour when that neighbour warms.
 #include "radiation/lwrmat.h"
 
+#include "model/topmaterial.h"
+
 namespace talm {
 
 void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
             const Soil& soil, const TransmissionState& T, const LWRCOF& LW,
-            const TimeWeights& W) {
+            const TimeWeights& TW) {
   auto& A1 = S.A1;
   auto& B1 = S.B1;
   auto& C1 = S.C1;
@@ -17,7 +19,7 @@ void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
   // Derivative of the linearised black-body emission with respect to the end temperature.
   auto T3 = [&](float TBEGIN) {
     const float TK = TBEGIN + TKELVIN;
-    return 4.0f * LW.STEFAN * W.WDT * TK * TK * TK;
+    return 4.0f * LW.STEFAN * TW.WDT * TK * TK * TK;
   };
 
   // 1. Start of the system.
@@ -36,9 +38,10 @@ void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
     MATERL = 3;
   }
 
-  if (NSP <= 0) {
+  const TopMaterial GROUND = topMaterial(NSP, NR);  // the top of the ground, beneath any canopy
+  if (GROUND != TopMaterial::Snow) {
     // 3.1 Residue nodes; C1(N) and A1(N+1) are provisional factors completed by the node below.
-    if (NR > 0) {
+    if (GROUND == TopMaterial::Residue) {
       for (int I = 1; I <= NR; ++I) {
         const float EMITNC = (1.0f - T.TDIFFU(I)) * LW.EMITR;
         const float t3 = T3(res.TR(I));

@@ -3,8 +3,13 @@
 // neighbouring radiating nodes.
 #pragma once
 
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/soil.h"
+#include "model/systems.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 #include "radiation/radiationstate.h"
 
@@ -23,9 +28,9 @@ namespace talm {
 //     row; A1 = B1 = C1 = 0 on the NR residue rows and soil row 1 under the snow.
 //   Interior snow rows and D1 are not touched.
 // Uses the begin-of-step temperatures snow.TSP(1), res.TR, soil.TS(1), the end flag
-// snow.ICESPT(1), T.TDIFFU and the end weight W.WDT.
+// snow.ICESPT(1), T.TDIFFU and the end weight TW.WDT.
 void LWRMAT(Systems& S, const Canopy& can, const Snow& snow, const Residue& res,
             const Soil& soil, const TransmissionState& T, const LWRCOF& LW,
-            const TimeWeights& W);
+            const TimeWeights& TW);
 
 }  // namespace talm

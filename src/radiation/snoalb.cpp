@@ -26,12 +26,12 @@ void SNOALB(SwrbalSaved& S, const Snow& snow, const SPPROP& SP, const SWRCOE& SW
   // 3. Thin snow: two-stream layer of depth Z over a surface of absorptance ABS.
   if (depth <= 0.04f) {
     const float ABS = 1.0f - ALBNXT;
-    const float W = 2.0f * (1.0f - ALBSNO) / (1.0f + ALBSNO);
+    const float ALBTRM = 2.0f * (1.0f - ALBSNO) / (1.0f + ALBSNO);  // of the deep-snow albedo (-)
     const float EXC = snowExtinction(SPGRAV, GRAIN, SP);
     const float EZ = EXC * depth;
-    const float Y = std::exp(-EZ) * ((ABS / 2.0f - 1.0f) * W + ABS) /
-                    ((ABS / 2.0f - 1.0f) * W * std::cosh(EZ) - ABS * std::sinh(EZ));
-    ALBSNO = (1.0f - W * (1.0f - Y) / 2.0f) / (1.0f + W * (1.0f - Y) / 2.0f);
+    const float Y = std::exp(-EZ) * ((ABS / 2.0f - 1.0f) * ALBTRM + ABS) /
+                    ((ABS / 2.0f - 1.0f) * ALBTRM * std::cosh(EZ) - ABS * std::sinh(EZ));
+    ALBSNO = (1.0f - ALBTRM * (1.0f - Y) / 2.0f) / (1.0f + ALBTRM * (1.0f - Y) / 2.0f);
   }
 
   // 4. Optional blending towards the surface beneath for shallow snow.

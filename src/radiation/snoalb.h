@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/snow.h"
 #include "radiation/radiationstate.h"
 
 namespace talm {

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/driving.h"
+#include "model/site.h"
 
 namespace talm {
 

@@ -1,7 +1,11 @@
 // Heat and water sources of the snow, residue and soil nodes for the current iteration.
 #pragma once
 
-#include "model/model.h"
+#include "model/array.h"
+#include "model/radiation.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/soil.h"
 
 namespace talm {
 

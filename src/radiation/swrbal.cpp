@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "model/topmaterial.h"
 #include "radiation/snoalb.h"
 #include "radiation/solar.h"
 #include "radiation/swrcan.h"
@@ -56,27 +57,28 @@ void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& ca
   S.ALBSOI = soil.ALBDRY * std::exp(-soil.ALBEXP * soil.VLCDT(1));
 
   // 3.2 Snow albedo over the surface under the snow.
-  if (NSP > 0) {
-    S.ALBNXT = NR > 0 ? res.ALBRES : S.ALBSOI;
+  const TopMaterial GROUND = topMaterial(NSP, NR);  // the top of the ground, beneath any canopy
+  if (GROUND == TopMaterial::Snow) {
+    S.ALBNXT = topMaterial(0, NR) == TopMaterial::Residue ? res.ALBRES : S.ALBSOI;
     S.ALBNXTDIR = S.ALBNXT;
     SNOALB(S, snow, SP, SW, CN);
   }
 
   // 3.3 Canopy: together with a residue on bare ground, otherwise alone over the snow or soil.
   if (NC > 0) {
-    if (NSP == 0 && NR > 0) {
+    if (GROUND == TopMaterial::Residue) {
       SWRCAN(NPLANT, NC, NSP, NR, R, T, S.DIRECT, S.DIFFUS, S.SUNSLP, S.ALTITU, S.ALBSOI,
              S.ALBSOI, P, CS, res, DIRRES, SW);
     } else {
-      S.ALBNXT = NSP > 0 ? S.ALBSNO : S.ALBSOI;
-      S.ALBNXTDIR = NSP > 0 ? S.ALBSNODIR : S.ALBSOI;
+      S.ALBNXT = GROUND == TopMaterial::Snow ? S.ALBSNO : S.ALBSOI;
+      S.ALBNXTDIR = GROUND == TopMaterial::Snow ? S.ALBSNODIR : S.ALBSOI;
       SWRCAN(NPLANT, NC, NSP, 0, R, T, S.DIRECT, S.DIFFUS, S.SUNSLP, S.ALTITU, S.ALBNXT,
              S.ALBNXTDIR, P, CS, res, DIRRES, SW);
     }
   }
 
   // 3.4 Snowpack.
-  if (NSP > 0) {
+  if (GROUND == TopMaterial::Snow) {
     SWRSNO(R.SWSNOW, S, snow, SP, CN);
     R.SWUP(NC + 1) = S.REFLECT;
   }
@@ -89,11 +91,12 @@ void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& ca
 
   // 3.6 Soil surface. Under snow lying directly on the soil, what the soil would reflect has
   //     no way back into the pack: the soil keeps it (as residue under snow keeps its own).
-  const float soilAbsorbs = (NSP > 0 && NR == 0) ? 1.0f : 1.0f - S.ALBSOI;
+  const float soilAbsorbs =
+      (GROUND == TopMaterial::Snow && topMaterial(0, NR) == TopMaterial::Soil) ? 1.0f : 1.0f - S.ALBSOI;
   R.SWSOIL = soilAbsorbs * (S.DIRECT + S.DIFFUS);
 
   // 3.7 Bare soil is the top of the column.
-  if (NC == 0 && NSP == 0 && NR == 0) R.SWUP(1) = (S.DIRECT + S.DIFFUS) * S.ALBSOI;
+  if (NC == 0 && GROUND == TopMaterial::Soil) R.SWUP(1) = (S.DIRECT + S.DIFFUS) * S.ALBSOI;
 }
 
 }  // namespace talm

@@ -3,8 +3,16 @@
 // node and every plant species in every canopy layer gets the amount it absorbs for the step.
 #pragma once
 
+#include "model/canopy.h"
+#include "model/clock.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/driving.h"
+#include "model/plants.h"
+#include "model/radiation.h"
+#include "model/residue.h"
+#include "model/site.h"
+#include "model/snow.h"
+#include "model/soil.h"
 #include "radiation/radiationstate.h"
 
 namespace talm {
@@ -27,6 +35,5 @@ void SWRBAL(Radiation& R, TransmissionState& T, SwrbalSaved& S, const Canopy& ca
             const Plants& P, const CanopyStructure& CS, const Snow& snow, const Residue& res,
             float DIRRES, const Soil& soil, const Site& site, const Driving& day, float SUNHOR,
             const Clock& clock, const SWRCOE& SW, const SPPROP& SP, const CONSTN& CN);
-
 
 }  // namespace talm

@@ -65,47 +65,36 @@ LeafScatter layerScatter(int NPLANT, int I, const Plants& P, const TransmissionS
   return L;
 }
 
-}  // namespace
+// Residue transmissivities; a single node is treated as two equal halves. Returns the number of
+// residue sub-layers.
+int residueLayers(int NR, TransmissionState& T, const Residue& res, float SUNSLP, float DIRRES,
+                  const SWRCOE& SW) {
+  if (NR <= 0) return 0;
+  TRANSR(NR, T.TDIREC, T.TDIFFU, res, SUNSLP, DIRRES, SW);
+  if (NR > 1) return NR;
+  T.TDIREC(1) = std::sqrt(T.TDIREC(1));
+  T.TDIFFU(1) = std::sqrt(T.TDIFFU(1));
+  T.TDIREC(2) = T.TDIREC(1);
+  T.TDIFFU(2) = T.TDIFFU(1);
+  return 2;
+}
 
-void SWRCAN(int NPLANT, int NC, int NSP, int NR, Radiation& R, TransmissionState& T,
-            float& DIRECT, float& DIFFUS, float SUNSLP, float ALTITU, float ALBNXT,
-            float ALBNXTDIR, const Plants& P, const CanopyStructure& CS, const Residue& res,
-            float DIRRES, const SWRCOE& SW) {
-  const float ALBRES = res.ALBRES;
-
-  // 1. Canopy optics.
-  Array1<LeafScatter, MXCAN> L{};
-  if (NC > 0) {
-    TRANSC(NPLANT, NC, P, CS, SUNSLP, ALTITU, T);
-    for (int I = 1; I <= NC; ++I) L(I) = layerScatter(NPLANT, I, P, T);
-  }
-
-  // 2. Residue transmissivities; a single node is treated as two equal halves.
-  int NR1 = 0;
-  if (NR > 0) {
-    TRANSR(NR, T.TDIREC, T.TDIFFU, res, SUNSLP, DIRRES, SW);
-    NR1 = NR;
-    if (NR == 1) {
-      NR1 = 2;
-      T.TDIREC(1) = std::sqrt(T.TDIREC(1));
-      T.TDIFFU(1) = std::sqrt(T.TDIFFU(1));
-      T.TDIREC(2) = T.TDIREC(1);
-      T.TDIFFU(2) = T.TDIFFU(1);
-    }
-  }
+// The level system: top row, then per layer its upward row at its top level and its downward
+// row at its bottom level, then the surface beneath, whose reflectances are ALBNXT (diffuse)
+// and ALBNXTDIR (direct); solved for the diffuse fluxes DOWN, UP at every level, with the
+// direct beam DIR.
+void solveLevels(int NC, int NR1, const Array1<LeafScatter, MXCAN>& L, const TransmissionState& T,
+                 float ALBRES, float DIRECT, float DIFFUS, float ALBNXT, float ALBNXTDIR,
+                 RadLevels& DIR, RadLevels& DOWN, RadLevels& UP) {
   const int NLAYR = NC + NR1;
-
-  // 3. Level system: top row, then per layer its upward row at its top level and its
-  //    downward row at its bottom level, then the surface beneath.
   RadEquations A{}, B{}, C{}, D{};
-  RadLevels DIR{}, DOWN{}, UP{};
-  // 3.1 Diffuse flux entering at the top.
+  // Diffuse flux entering at the top.
   A(1) = 0.0f;
   B(1) = 1.0f;
   C(1) = 0.0f;
   D(1) = DIFFUS;
   DIR(1) = DIRECT;
-  // 3.2 Canopy layers: gaps pass radiation on, intercepted radiation is scattered.
+  // Canopy layers: gaps pass radiation on, intercepted radiation is scattered.
   for (int I = 1; I <= NC; ++I) {
     const LeafScatter& s = L(I);
     const float gi = 1.0f - T.TDIFFC(I);
@@ -122,7 +111,7 @@ void SWRCAN(int NPLANT, int NC, int NSP, int NR, Radiation& R, TransmissionState
     D(2 * I + 1) = (s.FBTRND * s.DIRTRN + s.FBREFD * s.DIRALB) * bi * DIR(I);
     DIR(I + 1) = DIR(I) * T.TDIRCC(I);
   }
-  // 3.3 Residue sub-layers: what they intercept is absorbed or reflected back.
+  // Residue sub-layers: what they intercept is absorbed or reflected back.
   for (int I = 1; I <= NR1; ++I) {
     const int k = NC + I;
     const float tau = T.TDIFFU(I);
@@ -136,16 +125,20 @@ void SWRCAN(int NPLANT, int NC, int NSP, int NR, Radiation& R, TransmissionState
     D(2 * k + 1) = 0.0f;
     DIR(k + 1) = DIR(k) * T.TDIREC(I);
   }
-  // 3.4 The surface beneath reflects.
+  // The surface beneath reflects.
   const int last = 2 * NLAYR + 2;
   A(last) = -ALBNXT;
   B(last) = 1.0f;
   C(last) = 0.0f;
   D(last) = ALBNXTDIR * DIR(NLAYR + 1);
-  // 3.5 Solve for the diffuse fluxes at every level.
   SOLVRAD(NLAYR, A, B, C, D, DOWN, UP);
+}
 
-  // 4. Canopy absorption, shared among the species by what each absorbs of the interception.
+// Canopy absorption, shared among the species by what each absorbs of the interception; the
+// fluxes above each layer.
+void canopyAbsorption(int NPLANT, int NC, const Array1<LeafScatter, MXCAN>& L,
+                      const TransmissionState& T, const Plants& P, const RadLevels& DIR,
+                      const RadLevels& DOWN, const RadLevels& UP, Radiation& R) {
   const int SUM = NPLANT + 1;
   for (int I = 1; I <= NC; ++I) {
     const LeafScatter& s = L(I);
@@ -169,16 +162,12 @@ void SWRCAN(int NPLANT, int NC, int NSP, int NR, Radiation& R, TransmissionState
     R.SWDOWN(I) = DIR(I) + DOWN(I);
     R.SWUP(I) = UP(I);
   }
+}
 
-  // 5. Fluxes below the canopy; a residue without canopy or snow is the top of the column.
-  if (NC >= 1) {
-    R.SWDOWN(NC + 1) = DIR(NC + 1) + DOWN(NC + 1);
-    R.SWUP(NC + 1) = UP(NC + 1);
-  } else if (NSP == 0) {
-    R.SWUP(1) = UP(1);
-  }
-
-  // 6. Residue absorption: the net flux into each sub-layer.
+// Residue absorption: the net flux into each of its NR1 sub-layers below the NC canopy layers;
+// under snow, what the residue sends back up stays in the residue.
+void residueAbsorption(int NC, int NR, int NR1, int NSP, const RadLevels& DIR,
+                       const RadLevels& DOWN, const RadLevels& UP, Radiation& R) {
   float ABSORB = 0.0f;
   for (int I = 1; I <= NR1; ++I) {
     const int k = NC + I;
@@ -189,13 +178,43 @@ void SWRCAN(int NPLANT, int NC, int NSP, int NR, Radiation& R, TransmissionState
     R.SWRES(1) = R.SWRES(1) + R.SWRES(2);
     R.SWRES(2) = 0.0f;
   }
-
-  // 7. Under snow, what the residue sends back up stays in the residue.
   if (NR > 0 && NSP > 0 && ABSORB > 0.0f) {
     for (int I = 1; I <= NR; ++I) R.SWRES(I) = R.SWRES(I) + UP(1) * R.SWRES(I) / ABSORB;
   }
+}
 
-  // 8. What reaches the surface beneath.
+}  // namespace
+
+void SWRCAN(int NPLANT, int NC, int NSP, int NR, Radiation& R, TransmissionState& T,
+            float& DIRECT, float& DIFFUS, float SUNSLP, float ALTITU, float ALBNXT,
+            float ALBNXTDIR, const Plants& P, const CanopyStructure& CS, const Residue& res,
+            float DIRRES, const SWRCOE& SW) {
+  // Canopy optics, residue transmissivities.
+  Array1<LeafScatter, MXCAN> L{};
+  if (NC > 0) {
+    TRANSC(NPLANT, NC, P, CS, SUNSLP, ALTITU, T);
+    for (int I = 1; I <= NC; ++I) L(I) = layerScatter(NPLANT, I, P, T);
+  }
+  const int NR1 = residueLayers(NR, T, res, SUNSLP, DIRRES, SW);
+  const int NLAYR = NC + NR1;
+
+  // The direct beam and the diffuse fluxes at every level.
+  RadLevels DIR{}, DOWN{}, UP{};
+  solveLevels(NC, NR1, L, T, res.ALBRES, DIRECT, DIFFUS, ALBNXT, ALBNXTDIR, DIR, DOWN, UP);
+
+  canopyAbsorption(NPLANT, NC, L, T, P, DIR, DOWN, UP, R);
+
+  // Fluxes below the canopy; a residue without canopy or snow is the top of the column.
+  if (NC >= 1) {
+    R.SWDOWN(NC + 1) = DIR(NC + 1) + DOWN(NC + 1);
+    R.SWUP(NC + 1) = UP(NC + 1);
+  } else if (NSP == 0) {
+    R.SWUP(1) = UP(1);
+  }
+
+  residueAbsorption(NC, NR, NR1, NSP, DIR, DOWN, UP, R);
+
+  // What reaches the surface beneath.
   DIRECT = DIR(NLAYR + 1);
   DIFFUS = DOWN(NLAYR + 1);
 }

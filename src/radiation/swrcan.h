@@ -4,7 +4,9 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/plants.h"
+#include "model/radiation.h"
+#include "model/residue.h"
 #include "radiation/radiationstate.h"
 
 namespace talm {

@@ -1,8 +1,9 @@
 // Short-wave absorbed by each node of the snowpack, with exponential extinction by depth.
 #pragma once
 
+#include "model/array.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/snow.h"
 #include "radiation/radiationstate.h"
 
 namespace talm {

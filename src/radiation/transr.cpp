@@ -22,8 +22,8 @@ void TRANSR(int NR, Array1<float, MXRES + 1>& TDIREC, Array1<float, MXRES + 1>& 
     } else {
       thick = (ZR(NR) - ZR(NR - 1)) / 2.0f + (ZR(NR + 1) - ZR(NR));
     }
-    const float W = thick * res.RHOR(I) * 10.0f;
-    const float gaps = std::exp(-DIRRES * W);
+    const float MASS = thick * res.RHOR(I) * 10.0f;  // residue of the node (t/ha)
+    const float gaps = std::exp(-DIRRES * MASS);
 
     // 2. Direct beam, scaled by the sine of the sun's angle.
     TDIREC(I) = ANGLE > 0.0f ? std::sin(ANGLE) * gaps : 0.0f;

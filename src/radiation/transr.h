@@ -2,8 +2,9 @@
 // each node stands for.
 #pragma once
 
+#include "model/array.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
 
 namespace talm {
 

@@ -3,10 +3,14 @@
 // with its air and of the vapour that reaches the soil surface.
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/radiation.h"
+#include "model/residue.h"
+#include "model/snow.h"
 #include "model/step.h"
+#include "model/systems.h"
 #include "residue/residuestate.h"
 
 namespace talm {

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/soil.h"
 #include "residue/residuestate.h"
 
 namespace talm {

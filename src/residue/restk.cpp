@@ -17,12 +17,12 @@ constexpr float RESDEN = 170.0f;  // density of the residue material itself (kg/
 }  // namespace
 
 void RESTK(Array1<float, MXRES + 1>& TKRES, Array1<float, MXRES + 1>& CONVEC, const Residue& RES,
-           const Snow& SNOW, const Turbulence& TB, const TimeWeights& W, const RSPARM& RS,
+           const Snow& SNOW, const Turbulence& TB, const TimeWeights& TW, const RSPARM& RS,
            const SPPROP& SP, const CONSTN& CN) {
   for (int I = 1; I <= RES.NR; ++I) {
     // 1. Time-weighted temperature and water content.
-    const float AVGTMP = W.WT * RES.TR(I) + W.WDT * RES.TRDT(I);
-    const float AVGGMC = W.WT * RES.GMC(I) + W.WDT * RES.GMCDT(I);
+    const float AVGTMP = TW.WT * RES.TR(I) + TW.WDT * RES.TRDT(I);
+    const float AVGGMC = TW.WT * RES.GMC(I) + TW.WDT * RES.GMCDT(I);
     // 2. Volume fractions of residue, water and air.
     const float RESVOL = std::min(RES.RHOR(I) / RESDEN, 1.0f);
     const float WATER = AVGGMC * RES.RHOR(I) / CN.RHOL;
@@ -40,13 +40,13 @@ void RESTK(Array1<float, MXRES + 1>& TKRES, Array1<float, MXRES + 1>& CONVEC, co
 }
 
 void RESVK(Array1<float, MXRES + 1>& VAPCON, const Array1<float, MXRES + 1>& CONVEC,
-           const Residue& RES, const Snow& SNOW, const TimeWeights& W, const SPPROP& SP,
+           const Residue& RES, const Snow& SNOW, const TimeWeights& TW, const SPPROP& SP,
            const CONSTN& CN) {
   for (int I = 1; I <= RES.NR; ++I) {
     if (SNOW.NSP == 0) {
       VAPCON(I) = CONVEC(I) / CN.RHOA / CN.CA;
     } else {
-      const float AVGTMP = W.WDT * RES.TRDT(I) + W.WT * RES.TR(I);
+      const float AVGTMP = TW.WDT * RES.TRDT(I) + TW.WT * RES.TR(I);
       VAPCON(I) = SP.VDIFSP * (CN.P0 / CN.PRESUR) * std::pow(1.0f + AVGTMP / TKELVIN, SP.VAPSPX);
     }
   }

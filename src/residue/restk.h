@@ -3,11 +3,14 @@
 // by the snow's own conductivity when a snowpack lies on the residue).
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/timeweights.h"
 #include "properties/weight.h"
 
 namespace talm {
@@ -18,14 +21,14 @@ namespace talm {
 // (SNOW.NSP = 0) the convection follows the wind TB.WINDR(I) (m/s); under snow it is the
 // conductivity of the lowest snow node, from SNOW.RHOSP(NSP). Entries above NR are not written.
 void RESTK(Array1<float, MXRES + 1>& TKRES, Array1<float, MXRES + 1>& CONVEC, const Residue& RES,
-           const Snow& SNOW, const Turbulence& TB, const TimeWeights& W, const RSPARM& RS,
+           const Snow& SNOW, const Turbulence& TB, const TimeWeights& TW, const RSPARM& RS,
            const SPPROP& SP, const CONSTN& CN);
 
 // Vapour diffusivity VAPCON(I) (m2/s) of residue nodes I = 1 .. RES.NR: the convective
 // conductivity CONVEC of RESTK expressed as a diffusivity; under snow the vapour diffusivity of
 // snow at the time-weighted temperature of the node (CN.PRESUR must be set).
 void RESVK(Array1<float, MXRES + 1>& VAPCON, const Array1<float, MXRES + 1>& CONVEC,
-           const Residue& RES, const Snow& SNOW, const TimeWeights& W, const SPPROP& SP,
+           const Residue& RES, const Snow& SNOW, const TimeWeights& TW, const SPPROP& SP,
            const CONSTN& CN);
 
 }  // namespace talm

@@ -54,7 +54,7 @@ float implicitContent(float& G, float BASE, float C, float SATVDT, float TRDT, c
 
 }  // namespace
 
-void RESVAP(Residue& RES, const Array1<float, MXRES + 1>& UR, const TimeWeights& W,
+void RESVAP(Residue& RES, const Array1<float, MXRES + 1>& UR, const TimeWeights& TW,
             const RSPARM& RS, const CONSTN& CN, ResidueBalanceSaved& SV) {
   for (int I = 1; I <= RES.NR; ++I) {
     const float DZ = residueNodeThickness(I, RES.NR, RES.ZR);
@@ -70,25 +70,25 @@ void RESVAP(Residue& RES, const Array1<float, MXRES + 1>& UR, const TimeWeights&
     //    end state. Solving them together (rather than taking the humidity at the content of the
     //    last iteration) keeps a residue that exchanges water quickly with its air from swinging
     //    between iterations; the root is the same.
-    const float TOMASS = W.DT / DZ / RES.RHOR(I);  // kg/m2/s of exchange as kg/kg over the sub-step
+    const float TOMASS = TW.DT / DZ / RES.RHOR(I);  // kg/m2/s of exchange as kg/kg over the sub-step
     const float BASE = RES.GMC(I) + UR(I) +
-                       (W.WT * (RES.VAPR(I) - HUMT * SATV) + W.WDT * RES.VAPRDT(I)) * SV.EVAPK(I) * TOMASS;
-    const float C = W.WDT * SV.EVAPK(I) * TOMASS;
+                       (TW.WT * (RES.VAPR(I) - HUMT * SATV) + TW.WDT * RES.VAPRDT(I)) * SV.EVAPK(I) * TOMASS;
+    const float C = TW.WDT * SV.EVAPK(I) * TOMASS;
     // 4. The limits 0 and GMCMAX hold within the solution, so EVAP is always the water the
     //    residue of the node really gained.
     const float DGDB = implicitContent(RES.GMCDT(I), BASE, C, SATVDT, RES.TRDT(I), RS, CN, RES.GMCMAX);
     SV.EVAP(I) = (RES.GMCDT(I) - RES.GMC(I) - UR(I)) / TOMASS;
     // The exchange follows the air's vapour density less than EVAPK says, as the content
     // moves with it (and not at all while a limit holds the content).
-    SV.DEVDV(I) = W.WDT * SV.EVAPK(I) * DGDB;
+    SV.DEVDV(I) = TW.WDT * SV.EVAPK(I) * DGDB;
   }
 }
 
 void QVRES(Array1<float, MXRES + 1>& QVR, const Array1<float, MXRES + 1>& CONV,
-           const Residue& RES, const TimeWeights& W) {
+           const Residue& RES, const TimeWeights& TW) {
   for (int I = 1; I <= RES.NR; ++I) {
-    QVR(I) = CONV(I) * (W.WDT * (RES.VAPRDT(I) - RES.VAPRDT(I + 1)) +
-                        W.WT * (RES.VAPR(I) - RES.VAPR(I + 1)));
+    QVR(I) = CONV(I) * (TW.WDT * (RES.VAPRDT(I) - RES.VAPRDT(I + 1)) +
+                        TW.WT * (RES.VAPR(I) - RES.VAPR(I + 1)));
   }
 }
 

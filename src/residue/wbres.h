@@ -2,10 +2,14 @@
 // elements and diffusing from node to node down to the soil surface.
 #pragma once
 
+#include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/soil.h"
 #include "model/step.h"
+#include "model/systems.h"
 #include "residue/residuestate.h"
 
 namespace talm {

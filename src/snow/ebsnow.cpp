@@ -16,7 +16,7 @@ void EBSNOW(int& N, const StepControl& SC, const Snow& SNOW, int NR, float VAPSP
             EbsnowSaved& SV) {
   const int NSP = SNOW.NSP;
   if (NSP < 1) return;
-  const TimeWeights& W = SC.W;
+  const TimeWeights& TW = SC.W;
   const auto& TSP = SNOW.TSP;
   const auto& TSPDT = SNOW.TSPDT;
   auto& A1 = SYS.A1;
@@ -30,7 +30,7 @@ void EBSNOW(int& N, const StepControl& SC, const Snow& SNOW, int NR, float VAPSP
   if (SC.ITER == 1) QVSNOW(NSP, SV.QVSPT, SV.CONV, SV.SLOPE, TSP, SNOW.ZSP, VAPSP, SP, CN, SV.QV);
   QVSNOW(NSP, SV.QVSPDT, SV.CONV, SV.SLOPE, TSPDT, SNOW.ZSP, VAPSPT, SP, CN, SV.QV);
   if (NR > 0) SV.SLOPE(NSP + 1) = 0.0f;
-  WEIGHT(NSP, FX.QVSP, SV.QVSPT, SV.QVSPDT, W);
+  WEIGHT(NSP, FX.QVSP, SV.QVSPT, SV.QVSPDT, TW);
   const auto& QVSP = FX.QVSP;
 
   // 2. Conductances (density only, so once per sub-step) and heat capacities.
@@ -41,30 +41,30 @@ void EBSNOW(int& N, const StepControl& SC, const Snow& SNOW, int NR, float VAPSP
     SNOWHT(NSP, SV.CSPT, TSP, SNOW.RHOSP, CN);
   }
   SNOWHT(NSP, SV.CSPDT, TSPDT, SNOW.RHOSP, CN);
-  WEIGHT(NSP, SV.CSP, SV.CSPT, SV.CSPDT, W);
+  WEIGHT(NSP, SV.CSP, SV.CSPT, SV.CSPDT, TW);
 
   // 3. Heat conducted below node J (W/m2), heat stored in its ice and in its melt water (W/m2).
   const auto HC = [&](int J) {
-    return SV.CON(J) * (W.WDT * (TSPDT(J) - TSPDT(J + 1)) + W.WT * (TSP(J) - TSP(J + 1)));
+    return SV.CON(J) * (TW.WDT * (TSPDT(J) - TSPDT(J + 1)) + TW.WT * (TSP(J) - TSP(J + 1)));
   };
   const auto ST = [&](int J) {
-    return (TSPDT(J) - TSP(J)) * SV.CSP(J) * SNOW.DZSP(J) / W.DT;
+    return (TSPDT(J) - TSP(J)) * SV.CSP(J) * SNOW.DZSP(J) / TW.DT;
   };
   const auto LT = [&](int J) {
-    return (SNOW.DLWDT(J) - SNOW.DLW(J)) * CN.RHOL * CN.LF / W.DT;
+    return (SNOW.DLWDT(J) - SNOW.DLW(J)) * CN.RHOL * CN.LF / TW.DT;
   };
   // Derivative of the heat (conducted plus latent) leaving node J downward with respect to the
   // temperature of node K = J or J+1, times the end weight (W/m2/K).
   const auto DOWN = [&](int J, int K) {
-    return (SV.CONV(J) * CN.LS * SV.SLOPE(K) + SV.CON(J)) * W.WDT;
+    return (SV.CONV(J) * CN.LS * SV.SLOPE(K) + SV.CON(J)) * TW.WDT;
   };
-  const float MELT = CN.RHOL * CN.LF / W.DT;  // derivative with respect to melt water (W/m2/m)
+  const float MELT = CN.RHOL * CN.LF / TW.DT;  // derivative with respect to melt water (W/m2/m)
 
   // 4. Top node, continuing the row of the surface exchange.
   D1(N) = D1(N) + RAD.SSP(1) - HC(1) - ST(1) - LT(1) - CN.LS * QVSP(1);
   if (SNOW.ICESPT(1) == 0) {
     A1(N + 1) = DOWN(1, 1);
-    B1(N) = B1(N) - SNOW.DZSP(1) * SV.CSP(1) / W.DT - DOWN(1, 1);
+    B1(N) = B1(N) - SNOW.DZSP(1) * SV.CSP(1) / TW.DT - DOWN(1, 1);
   } else {
     A1(N + 1) = 0.0f;
     B1(N) = B1(N) - MELT;
@@ -77,9 +77,9 @@ void EBSNOW(int& N, const StepControl& SC, const Snow& SNOW, int NR, float VAPSP
     D1(I) = RAD.SSP(J) + HC(J - 1) - HC(J) - ST(J) - LT(J) - CN.LS * (QVSP(J) - QVSP(J - 1));
     if (SNOW.ICESPT(J) == 0) {
       A1(I + 1) = DOWN(J, J);
-      B1(I) = -SNOW.DZSP(J) * SV.CSP(J) / W.DT -
-              (SV.CONV(J - 1) + SV.CONV(J)) * W.WDT * CN.LS * SV.SLOPE(J) -
-              (SV.CON(J - 1) + SV.CON(J)) * W.WDT;
+      B1(I) = -SNOW.DZSP(J) * SV.CSP(J) / TW.DT -
+              (SV.CONV(J - 1) + SV.CONV(J)) * TW.WDT * CN.LS * SV.SLOPE(J) -
+              (SV.CON(J - 1) + SV.CON(J)) * TW.WDT;
       C1(I - 1) = DOWN(J - 1, J);
     } else {
       A1(I + 1) = 0.0f;
@@ -94,16 +94,16 @@ void EBSNOW(int& N, const StepControl& SC, const Snow& SNOW, int NR, float VAPSP
   if (NR == 0) {
     // 7. Soil: conduction, and the vapour condensing as liquid water.
     if (SNOW.ICESPT(NSP) == 0) {
-      A1(N) = (SV.CONV(NSP) * CN.LV * SV.SLOPE(NSP) + SV.CON(NSP)) * W.WDT;
+      A1(N) = (SV.CONV(NSP) * CN.LV * SV.SLOPE(NSP) + SV.CON(NSP)) * TW.WDT;
     }
-    B1(N) = -(SV.CONV(NSP) * CN.LV * SV.SLOPE(NSP + 1) + SV.CON(NSP)) * W.WDT;
+    B1(N) = -(SV.CONV(NSP) * CN.LV * SV.SLOPE(NSP + 1) + SV.CON(NSP)) * TW.WDT;
     C1(N - 1) = DOWN(NSP, NSP + 1);
     D1(N) = CN.LV * QVSP(NSP) + HC(NSP);
   } else {
     // 8. Residue: conduction only.
-    if (SNOW.ICESPT(NSP) == 0) A1(N) = W.WDT * SV.CON(NSP);
-    B1(N) = -W.WDT * SV.CON(NSP);
-    C1(N - 1) = W.WDT * SV.CON(NSP);
+    if (SNOW.ICESPT(NSP) == 0) A1(N) = TW.WDT * SV.CON(NSP);
+    B1(N) = -TW.WDT * SV.CON(NSP);
+    C1(N - 1) = TW.WDT * SV.CON(NSP);
     D1(N) = HC(NSP);
   }
 }

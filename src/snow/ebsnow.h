@@ -6,13 +6,14 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/radiation.h"
+#include "model/snow.h"
 #include "model/step.h"
+#include "model/systems.h"
 #include "snow/qvsnow.h"
 #include "snow/snowstate.h"
 
 namespace talm {
-
 
 // Fills the energy rows of snow nodes 1 .. SNOW.NSP (NSP >= 1; nothing is done for NSP < 1) and
 // starts the row of the node under the pack: the top residue node when NR > 0, else soil node 1.

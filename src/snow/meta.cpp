@@ -23,7 +23,7 @@ void META(Snow& sn, float DT, const METASP& MS, const CONSTN& CN) {
     // 3. Both rates are per hour; the ice of the node is kept.
     sn.RHOSP(I) *= 1.0f + (T1 + T2) * DT / 3600.0f;
     sn.DZSP(I) = CN.RHOL * WEL / sn.RHOSP(I);
-    // 4.
+    // 4. The node adds its water to the load on the nodes below.
     WEIGHT += (WEL + sn.DLWDT(I)) * 100.0f;
   }
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/snow.h"
 
 namespace talm {
 

@@ -3,8 +3,12 @@
 // pack.
 #pragma once
 
+#include "model/array.h"
+#include "model/canopy.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/residue.h"
+#include "model/snow.h"
+#include "model/soil.h"
 
 namespace talm {
 

@@ -60,12 +60,12 @@ void SNOMLT(Snow& sn, SnomltSaved& saved, float& SCOUT, float DT, const SPWATR& 
   float WE = 0.0f;
   float TDEPTH = 0.0f;
   for (int I = 1; I <= NSP; ++I) {
-    const float WMAX = snowHoldingCapacity(sn, I, SW, CN);  // 3.
+    const float WMAX = snowHoldingCapacity(sn, I, SW, CN);  // 3. Liquid the node can hold
     if (sn.ICESPT(I) == 0 && EXCESS > 0.0f) refreezeInColdNode(sn, I, EXCESS, CN);
     if (sn.ICESPT(I) == 1) {
-      const float W = sn.DLWDT(I) + EXCESS;
-      sn.DLWDT(I) = std::min(W, WMAX);
-      EXCESS = W - sn.DLWDT(I);
+      const float LIQUID = sn.DLWDT(I) + EXCESS;  // the node's liquid with what arrives (m)
+      sn.DLWDT(I) = std::min(LIQUID, WMAX);
+      EXCESS = LIQUID - sn.DLWDT(I);
     }
     WE += sn.RHOSP(I) * sn.DZSP(I) / CN.RHOL;
     TDEPTH += sn.DZSP(I);

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/snow.h"
 #include "snow/snowstate.h"
 
 namespace talm {
-
 
 // Liquid-water holding capacity (m of water) of snow node I at its present density and ice.
 float snowHoldingCapacity(const Snow& sn, int I, const SPWATR& SW, const CONSTN& CN);

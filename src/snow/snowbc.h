@@ -3,8 +3,10 @@
 #pragma once
 
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/snow.h"
+#include "model/soil.h"
 #include "model/step.h"
+#include "model/systems.h"
 
 namespace talm {
 

@@ -105,46 +105,40 @@ float refreezeInColdNode(Snow& sn, int I, float& EXCESS, const CONSTN& CN) {
   return frozen;
 }
 
-void WBSNOW(Snow& sn, SnowArray& DLW, float RAIN, float TRAIN, float& TOPSNO, float& EVAP1,
-            const SnowArray& TQVSP, int NSPMAX, SnomltSaved& lag, float& SCOUT, float DT,
-            const CONSTN& CN, const SPWATR& SW, const METASP& MS) {
-  const float RHOL = CN.RHOL;
-  SCOUT = 0.0f;
+namespace {
 
-  // 1. Vapour: the top node gains or loses thickness, the nodes below density.
+// Vapour: the top node gains or loses thickness, the nodes below density. A top node
+// sublimated to nothing hands its ice deficit to the node below and its liquid to the water
+// arriving from above; returns that liquid (m). With one node left, node 1 may be left empty.
+float applyVapour(Snow& sn, SnowArray& DLW, float TOPSNO, const SnowArray& TQVSP) {
   sn.DZSP(1) += (TOPSNO - TQVSP(1)) / sn.RHOSP(1);
   for (int I = 2; I <= sn.NSP; ++I)
     sn.RHOSP(I) += (TQVSP(I - 1) - TQVSP(I)) / sn.DZSP(I);
-  // A top node sublimated to nothing hands its ice deficit to the node below and its liquid to
-  // the water arriving from above.
   float CARRY = 0.0f;  // liquid of vanished top nodes (m)
   while (sn.NSP > 1 && sn.DZSP(1) <= 0.0f) {
     CARRY += DLW(1);
     sn.DZSP(2) += sn.DZSP(1) * sn.RHOSP(1) / sn.RHOSP(2);
     removeNode(sn, DLW, 1);
   }
-  if (sn.DZSP(1) <= 0.0f) {
-    // The pack has sublimated away: the vapour loss is cut to the snow that existed, and the
-    // rain, the pack's liquid and the lag store leave as outflow.
-    TOPSNO -= sn.DZSP(1) * sn.RHOSP(1);
-    EVAP1 -= sn.DZSP(1) * sn.RHOSP(1) / RHOL;
-    SCOUT = RAIN + CARRY + DLW(1);
-    sn.NSP = 0;
-    SNOMLT(sn, lag, SCOUT, DT, SW, CN);
-    return;
-  }
+  return CARRY;
+}
 
-  // 2. Rain and melt from the top, carrying the liquid arriving (ABOVE) and the liquid left
-  //    after the rain's heat has melted ice (EXCESS).
-  float ABOVE = RAIN + CARRY;
+// Rain (RAIN, m, at TRAIN, C) and the melt of the energy balance from the top down, carrying
+// the liquid arriving (ABOVE) and the liquid left after the rain's heat has melted ice
+// (EXCESS); CARRY is liquid of vanished top nodes. A node that melts away keeps DZSP = 0.
+// Returns the number of nodes left; ABOVE is what leaves the bottom of the last node melted.
+int rainAndMelt(Snow& sn, const SnowArray& DLW, float RAIN, float TRAIN, float CARRY,
+                float& ABOVE, const CONSTN& CN) {
+  const float RHOL = CN.RHOL;
+  ABOVE = RAIN + CARRY;
   float EXCESS = (CN.CL * TRAIN + CN.LF) * RAIN / CN.LF + CARRY;
   int NL = sn.NSP;
   for (int I = 1; I <= sn.NSP; ++I) {
-    // 2.1 A cold node refreezes what arrives.
+    // A cold node refreezes what arrives.
     if (sn.ICESPT(I) == 0 && EXCESS != 0.0f) ABOVE -= refreezeInColdNode(sn, I, EXCESS, CN);
-    // 2.2
+    // What remains liquid joins the node's liquid.
     sn.DLWDT(I) += EXCESS;
-    // 2.3 Ice melted (or refrozen) in the node.
+    // Ice melted (or refrozen) in the node.
     const float CHANGE = sn.DLWDT(I) - DLW(I) - ABOVE;
     if (std::fabs(CHANGE) < 1.0e-7f) {
       ABOVE = EXCESS = 0.0f;
@@ -167,62 +161,88 @@ void WBSNOW(Snow& sn, SnowArray& DLW, float RAIN, float TRAIN, float& TOPSNO, fl
       ABOVE = EXCESS = 0.0f;
     }
   }
+  return NL;
+}
 
-  // 3. The whole pack has melted.
+// Melted nodes are removed; water from melted nodes at the bottom (ABOVE, m) stays in the new
+// bottom node.
+void removeMeltedNodes(Snow& sn, SnowArray& DLW, float ABOVE) {
+  int I = 1;
+  while (I <= sn.NSP) {
+    if (sn.DZSP(I) <= 0.0f)
+      removeNode(sn, DLW, I);
+    else
+      ++I;
+  }
+  sn.DLWDT(sn.NSP) += ABOVE;
+}
+
+// Thickness control: thick nodes are split (within NSPMAX nodes), thin ones merged into their
+// thinner neighbour; the target thickness grows with depth below 0.3 m.
+void controlThickness(Snow& sn, SnowArray& DLW, int NSPMAX, const CONSTN& CN,
+                      const SPWATR& SW) {
+  float TDEPTH = 0.0f;  // depth of the top of node I (m)
+  int I = 1;
+  while (I <= sn.NSP && sn.NSP > 1) {
+    const float ZZ = TDEPTH + sn.DZSP(I) / 2.0f;
+    const float DZ1 = ZZ > 0.3f ? SW.THICK + SW.CTHICK * (ZZ - 0.3f) : SW.THICK;
+    if (sn.DZSP(I) > 1.55f * DZ1 && sn.NSP < NSPMAX) {
+      splitNode(sn, DLW, I);
+      TDEPTH += sn.DZSP(I) + sn.DZSP(I + 1);
+      I += 2;
+    } else if (sn.DZSP(I) < 0.55f * DZ1) {
+      int partner;
+      if (I == 1)
+        partner = 2;
+      else if (I == sn.NSP)
+        partner = sn.NSP - 1;
+      else
+        partner = sn.DZSP(I + 1) < sn.DZSP(I - 1) ? I + 1 : I - 1;
+      mergeInto(sn, I, partner, CN);
+      if (partner < I) TDEPTH += sn.DZSP(I);
+      removeNode(sn, DLW, I);
+    } else {
+      TDEPTH += sn.DZSP(I);
+      ++I;
+    }
+  }
+}
+
+}  // namespace
+
+void WBSNOW(Snow& sn, SnowArray& DLW, float RAIN, float TRAIN, float& TOPSNO, float& EVAP1,
+            const SnowArray& TQVSP, int NSPMAX, SnomltSaved& lag, float& SCOUT, float DT,
+            const CONSTN& CN, const SPWATR& SW, const METASP& MS) {
+  const float RHOL = CN.RHOL;
+  SCOUT = 0.0f;
+
+  const float CARRY = applyVapour(sn, DLW, TOPSNO, TQVSP);
+  if (sn.DZSP(1) <= 0.0f) {
+    // The pack has sublimated away: the vapour loss is cut to the snow that existed, and the
+    // rain, the pack's liquid and the lag store leave as outflow.
+    TOPSNO -= sn.DZSP(1) * sn.RHOSP(1);
+    EVAP1 -= sn.DZSP(1) * sn.RHOSP(1) / RHOL;
+    SCOUT = RAIN + CARRY + DLW(1);
+    sn.NSP = 0;
+    SNOMLT(sn, lag, SCOUT, DT, SW, CN);
+    return;
+  }
+
+  float ABOVE = 0.0f;
+  const int NL = rainAndMelt(sn, DLW, RAIN, TRAIN, CARRY, ABOVE, CN);
   if (NL < 1) {
+    // The whole pack has melted.
     sn.NSP = 0;
     SCOUT = ABOVE;
     SNOMLT(sn, lag, SCOUT, DT, SW, CN);
     return;
   }
+  if (NL != sn.NSP) removeMeltedNodes(sn, DLW, ABOVE);
+  if (sn.NSP > 1) controlThickness(sn, DLW, NSPMAX, CN, SW);
 
-  // 4. Melted nodes are removed; water from melted nodes at the bottom stays in the new
-  //    bottom node.
-  if (NL != sn.NSP) {
-    int I = 1;
-    while (I <= sn.NSP) {
-      if (sn.DZSP(I) <= 0.0f)
-        removeNode(sn, DLW, I);
-      else
-        ++I;
-    }
-    sn.DLWDT(sn.NSP) += ABOVE;
-  }
-
-  // 5. Thickness control: split thick nodes, merge thin ones into their thinner neighbour.
-  if (sn.NSP > 1) {
-    float TDEPTH = 0.0f;  // depth of the top of node I (m)
-    int I = 1;
-    while (I <= sn.NSP && sn.NSP > 1) {
-      const float ZZ = TDEPTH + sn.DZSP(I) / 2.0f;
-      const float DZ1 = ZZ > 0.3f ? SW.THICK + SW.CTHICK * (ZZ - 0.3f) : SW.THICK;
-      if (sn.DZSP(I) > 1.55f * DZ1 && sn.NSP < NSPMAX) {
-        splitNode(sn, DLW, I);
-        TDEPTH += sn.DZSP(I) + sn.DZSP(I + 1);
-        I += 2;
-      } else if (sn.DZSP(I) < 0.55f * DZ1) {
-        int partner;
-        if (I == 1)
-          partner = 2;
-        else if (I == sn.NSP)
-          partner = sn.NSP - 1;
-        else
-          partner = sn.DZSP(I + 1) < sn.DZSP(I - 1) ? I + 1 : I - 1;
-        mergeInto(sn, I, partner, CN);
-        if (partner < I) TDEPTH += sn.DZSP(I);
-        removeNode(sn, DLW, I);
-      } else {
-        TDEPTH += sn.DZSP(I);
-        ++I;
-      }
-    }
-  }
-
-  // 6. Compaction and percolation.
+  // Compaction and percolation, and the depths of the new layering.
   META(sn, DT, MS, CN);
   SNOMLT(sn, lag, SCOUT, DT, SW, CN);
-
-  // 7. Depths of the new layering.
   snowDepths(sn);
 }
 

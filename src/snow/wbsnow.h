@@ -4,9 +4,11 @@
 // other snowpack operations share.
 #pragma once
 
+#include "model/array.h"
 #include "model/constants.h"
-#include "model/model.h"
+#include "model/snow.h"
 #include "snow/snomlt.h"
+#include "snow/snowstate.h"
 
 namespace talm {
 

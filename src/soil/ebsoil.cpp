@@ -4,10 +4,11 @@
 // against the temperature of the node it flows into.
 #include "soil/ebsoil.h"
 
-#include "model/model.h"
+#include "model/timeweights.h"
 #include "properties/conduc.h"
 #include "properties/fslope.h"
 #include "properties/matvl.h"
+#include "properties/propertiesstate.h"
 #include "properties/soilhk.h"
 #include "properties/soilht.h"
 #include "properties/weight.h"

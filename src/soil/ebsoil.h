@@ -5,36 +5,16 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "model/radiation.h"
+#include "model/soil.h"
 #include "model/step.h"
+#include "model/systems.h"
 #include "properties/soiltk.h"
 #include "soil/frozeninflow.h"
 #include "soil/qvsoil.h"
+#include "soil/soilstate.h"
 
 namespace talm {
-
-struct Soil;       // model/model.h
-struct Radiation;  // model/model.h
-struct Systems;    // model/model.h
-
-// What EBSOIL keeps from one iteration to the next: the begin-of-step values (suffix T, and CST)
-// computed on the first iteration of a sub-step, and the end-of-step values of the last call.
-// CS is the time-weighted heat capacity that ADJUST reads.
-struct EbsoilSaved {
-  Array1<float, MXSOIL> QSVT{}, QSVDT{};  // vapour flux of interface I, begin / end (kg/m2/s)
-  Array1<float, MXSOIL> QSLT{}, QSLDT{};  // liquid flux of interface I, begin / end (m/s)
-  Array1<float, MXSOIL> HKT{}, HKDT{};    // hydraulic conductivity of node I, begin / end (m/s)
-  Array1<float, MXSOIL> CONHT{};          // hydraulic conductance of interface I, begin (1/s)
-  Array1<float, MXSOIL> CONH{};           // hydraulic conductance of interface I, end, after the
-                                          // frozen-node inflow limit (1/s)
-  Array1<float, MXSOIL> TKT{}, TKDT{};    // thermal conductivity of node I, begin / end (W/m/K)
-  Array1<float, MXSOIL> TK{};             // time-weighted thermal conductivity (W/m/K)
-  Array1<float, MXSOIL> CON{};            // thermal conductance of interface I (W/m2/K)
-  Array1<float, MXSOIL> CST{}, CSDT{};    // volumetric heat capacity, begin / end (J/m3/K)
-  Array1<float, MXSOIL> CS{};             // time-weighted volumetric heat capacity (J/m3/K)
-  Array1<float, MXSOIL> DCONVP{};         // dQSV/dMAT of interface I, end state (kg/m2/s/m)
-  UpstreamFlags FLAGS;                    // receiving node of the heat carried by each flux
-  QvsoilSaved QV;                         // vapour working values of the last state evaluated
-};
 
 // Fills the energy rows of soil nodes 1 .. S.NS-1 (S.NS >= 2; node NS is the boundary).
 // On entry N is the row of soil node 1; SYS.A1(N), B1(N), D1(N) hold what the surface exchange

@@ -3,7 +3,7 @@
 // interface changes the net inflow of the node beside it.
 #include "soil/frozeninflow.h"
 
-#include "model/model.h"
+#include "model/timeweights.h"
 #include "soil/nodethickness.h"
 
 namespace talm {
@@ -19,11 +19,11 @@ void setFlags(int I, const Array1<float, MXSOIL>& QSL, UpstreamFlags* FLAGS) {
 
 }  // namespace
 
-void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& W, Array1<float, MXSOIL>& QSL,
+void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<float, MXSOIL>& QSL,
                        Array1<float, MXSOIL>& CON, UpstreamFlags* FLAGS, const SLPARM& SL) {
   // Free pore space at the start of the step, as a rate (m/s).
   auto QMAX = [&](int I) {
-    const float Q = soilNodeThickness(I, S.ZS) * (SL.SOILWRC(I, 2) - S.VLC(I) - S.VIC(I)) / W.DT;
+    const float Q = soilNodeThickness(I, S.ZS) * (SL.SOILWRC(I, 2) - S.VLC(I) - S.VIC(I)) / TW.DT;
     return Q > 0.0f ? Q : 0.0f;
   };
   bool IFLAG = false;

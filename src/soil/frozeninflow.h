@@ -5,26 +5,18 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "model/soil.h"
 #include "properties/weight.h"
+#include "soil/soilstate.h"
 
 namespace talm {
 
-struct Soil;  // model/model.h
-
-// Which neighbour's temperature the heat carried by the liquid flux of interface I counts
-// against: DELTA(I) = 1, EPSLON(I) = 0 for downward flow (the lower node receives it),
-// DELTA(I) = 0, EPSLON(I) = -1 for upward or no flow (the upper node receives it).
-struct UpstreamFlags {
-  Array1<float, MXSOIL> DELTA{};   // 1 = flow of interface I is downward (-)
-  Array1<float, MXSOIL> EPSLON{};  // -1 = flow of interface I is upward or zero (-)
-};
-
 // For every node I = 1 .. NS-1 holding ice (S.VICDT(I) > 0) whose net liquid inflow
 // QSL(I-1) - QSL(I) (m/s) exceeds its free pore space at the start of the step,
-// dz (SOILWRC(I,2) - S.VLC(I) - S.VIC(I)) / W.DT, cuts the flux on the inflow side so that the
+// dz (SOILWRC(I,2) - S.VLC(I) - S.VIC(I)) / TW.DT, cuts the flux on the inflow side so that the
 // node receives exactly that space, and sets the hydraulic conductance CON (1/s) of the cut
-// interface to 0. Sets FLAGS from the flux directions when FLAGS is not null. W.DT > 0.
-void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& W, Array1<float, MXSOIL>& QSL,
+// interface to 0. Sets FLAGS from the flux directions when FLAGS is not null. TW.DT > 0.
+void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<float, MXSOIL>& QSL,
                        Array1<float, MXSOIL>& CON, UpstreamFlags* FLAGS, const SLPARM& SL);
 
 }  // namespace talm

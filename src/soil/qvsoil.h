@@ -5,17 +5,9 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "soil/soilstate.h"
 
 namespace talm {
-
-// Per-node working values of the last QVSOIL call (the state it was given).
-struct QvsoilSaved {
-  Array1<float, MXSOIL> HUMID{};  // relative humidity of the soil air (-)
-  Array1<float, MXSOIL> DVT{};    // thermal vapour coefficient of the node (kg/m/s/K)
-  Array1<float, MXSOIL> DVP{};    // isothermal vapour coefficient of the node (kg/m/s)
-  Array1<float, MXSOIL> CONVT{};  // thermal vapour conductance of interface I (kg/m2/s/K)
-  Array1<float, MXSOIL> CONVP{};  // isothermal vapour conductance of interface I (kg/m2/s)
-};
 
 // For one state of the soil (begin or end of step: TS (C), MAT (m), VLC, VIC (m3/m3), CONC
 // (mol/kg water)) and the node depths ZS (m): the vapour flux QSV(I) from node I to I+1

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "model/constants.h"
-#include "model/model.h"
 #include "model/solutes.h"
 
 namespace talm {

@@ -5,11 +5,10 @@
 
 #include "model/array.h"
 #include "model/capacities.h"
+#include "model/soil.h"
+#include "model/solutes.h"
 
 namespace talm {
-
-struct Soil;     // model/model.h
-struct Solutes;  // model/solutes.h
 
 // Soil diffusion coefficient of species J (1 <= J <= MXSALT) at nodes I = 1 .. NS, for one state
 // (liquid contents VLC, m3/m3, and temperatures TS, C):

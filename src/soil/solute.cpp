@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "model/model.h"
 #include "model/solutes.h"
+#include "model/timeweights.h"
 #include "properties/conduc.h"
 #include "properties/tdma.h"
 #include "soil/nodethickness.h"
@@ -53,11 +53,11 @@ float partition(float VLC, int J, int I, const SLPARM& SL, const CONSTN& CN) {
 
 }  // namespace
 
-void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, const TimeWeights& W,
+void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, const TimeWeights& TW,
             const CONSTN& CN, SoluteSaved& SV) {
   const int NS = S.NS;
   const int LAST = NS - 1;  // last unknown node, above the boundary node NS
-  const float DT = W.DT;
+  const float DT = TW.DT;
 
   // 1. Upstream flags: downward flow carries the upper node's concentration, upward (or no)
   //    flow the lower node's.
@@ -72,15 +72,15 @@ void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, cons
     //     the dispersion of the moving water.
     SALTK1(NS, J, SV.DIFFT, S.VLC, S.TS, SO);
     SALTK1(NS, J, SV.DIFFDT, S.VLCDT, S.TSDT, SO);
-    WEIGHT(NS, SV.DIFF, SV.DIFFT, SV.DIFFDT, W);
+    WEIGHT(NS, SV.DIFF, SV.DIFFT, SV.DIFFDT, TW);
     CONDUC(NS, S.ZS, SV.DIFF, SV.CON);
     SALTK2(SV.CON, S, FX.QSL, SO);
 
     // 2.2 Weights of the concentrations. The begin-of-step share of a node's outflow may not
     //     exceed what the node holds at the start, or the concentrations could turn negative;
     //     where it would, this species is solved with the end concentrations alone.
-    float WDT = W.WDT;
-    float WT = W.WT;
+    float WDT = TW.WDT;
+    float WT = TW.WT;
     for (int I = 1; I <= LAST; ++I) {
       const float ROLD =
           partition(S.VLC(I), J, I, SL, CN) * soilNodeThickness(I, S.ZS) * SL.RHOB(I) / DT;

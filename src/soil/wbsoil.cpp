@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "model/model.h"
+#include "model/timeweights.h"
 #include "properties/conduc.h"
 #include "properties/matvl.h"
 #include "properties/soilhk.h"

@@ -5,32 +5,16 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "model/radiation.h"
 #include "model/site.h"
+#include "model/soil.h"
 #include "model/step.h"
+#include "model/systems.h"
 #include "soil/ebsoil.h"
 #include "soil/qvsoil.h"
+#include "soil/soilstate.h"
 
 namespace talm {
-
-struct Soil;       // model/model.h
-struct Radiation;  // model/model.h
-struct Systems;    // model/model.h
-
-// What WBSOIL keeps from one iteration to the next: the begin-of-step values (suffix T, and
-// CONT) computed on the first iteration of a sub-step, and the end-of-step values of the last
-// call.
-struct WbsoilSaved {
-  Array1<float, MXSOIL> QSVT{}, QSVDT{};  // vapour flux of interface I, begin / end (kg/m2/s)
-  Array1<float, MXSOIL> QSLT{}, QSLDT{};  // liquid flux of interface I, begin / end (m/s)
-  Array1<float, MXSOIL> HKT{}, HKDT{};    // hydraulic conductivity of node I, begin / end (m/s)
-  Array1<float, MXSOIL> CONT{};           // hydraulic conductance of interface I, begin (1/s)
-  Array1<float, MXSOIL> CON{};            // hydraulic conductance of interface I, end, after the
-                                          // frozen-node inflow limit (1/s)
-  Array1<float, MXSOIL> DCONVP{};         // dQSV/dMAT of interface I, end state (kg/m2/s/m)
-  Array1<int, MXSOIL> NODE{};             // saturated nodes of the last call, top down, then NS (-)
-  int ISAT = 0;                           // number of saturated nodes listed in NODE (-)
-  QvsoilSaved QV;                         // vapour working values of the last state evaluated
-};
 
 // Fills the water rows of soil nodes 1 .. S.NS-1 (S.NS >= 2; node NS is the boundary). The
 // unknown of a row is MATDT (m) of an unfrozen node or VICDT (m3/m3) of a node with ICESDT = 1.

@@ -5,8 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "model/array.h"
-
 namespace talm {
 
 // One value written by a layout or free-format write.
@@ -17,15 +15,15 @@ using Values = std::vector<Value>;
 using ListItem = std::variant<int*, float*, std::string*>;
 using ListItems = std::vector<ListItem>;
 
-// Append a(i1) .. a(i2) to a list of values to write.
-template <typename T, int CAP>
-void appendValues(Values& values, const Array1<T, CAP>& a, int i1, int i2) {
+// Append a(i1) .. a(i2) of a 1-based array to a list of values to write.
+template <typename Array>
+void appendValues(Values& values, const Array& a, int i1, int i2) {
   for (int i = i1; i <= i2; ++i) values.emplace_back(a(i));
 }
 
-// Append a(i1) .. a(i2) to a list of items to read.
-template <typename T, int CAP>
-void appendItems(ListItems& items, Array1<T, CAP>& a, int i1, int i2) {
+// Append a(i1) .. a(i2) of a 1-based array to a list of items to read.
+template <typename Array>
+void appendItems(ListItems& items, Array& a, int i1, int i2) {
   for (int i = i1; i <= i2; ++i) items.emplace_back(&a(i));
 }
 

@@ -115,6 +115,26 @@ TEST(Clock, WholeDayStepsReadEachDayBeforeItsStep) {
   EXPECT_EQ(r.calls, expected);
 }
 
+// Stepped by hand, the run makes one solver call per true return of stepRun, and the first
+// false return comes, without a call, once the clock has passed the last day.
+TEST(Clock, StepRunIsOneTimeStepUntilTheEnd) {
+  RecordingCore core(limits(10, 24, 2001, 12, 2001, 12));
+  Model model;
+  std::istringstream keyboard("");
+  std::ostringstream screen;
+  Streams io(keyboard, screen);
+  startRun(model, io, core);
+  EXPECT_TRUE(core.steps().empty());
+  std::size_t steps = 0;
+  while (stepRun(model, core)) {
+    ++steps;
+    ASSERT_EQ(core.steps().size(), steps);
+    EXPECT_EQ(core.steps().back().HOUR, model.clock.HOUR);
+  }
+  EXPECT_EQ(steps, 4u);  // days 11 and 12, two steps each
+  EXPECT_EQ(core.steps().back(), (Call{'G', 12, 24, 2001, 1, 0}));
+}
+
 struct YearCase {
   const char* name;
   Clock clock;

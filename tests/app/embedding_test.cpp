@@ -1,4 +1,5 @@
-// The model run from another program through runModel: runs in threads side by side, runs in a
+// The model run from another program through runModel and step by step: runs in threads side by
+// side, a stepped run stopped early, runs in a
 // directory that is not the current one, the overwrite answer given beforehand, faults of the
 // program that end the run and not the process, and a host's locale with a decimal comma.
 #include "app/run.h"
@@ -89,6 +90,35 @@ TEST(Embedding, TwoExamplesInTwoThreadsMatchTheirSeparateRuns) {
 
   EXPECT_EQ(fs::current_path(), cwd);
   for (int k = 0; k < 2; ++k) expectSameRun(got[k], expected[k], examples[k]);
+}
+
+// A run stepped by its caller: every step moves the clock by one time step, and a run the caller
+// stops early is completed by finish(), with the screen and every output file of a whole run.
+TEST(Embedding, ASteppedRunStoppedEarlyIsCompletedByFinish) {
+  TempDir whole, dir;
+  talm::testing::copyExample("snow-winter", whole);
+  const Outcome expected = embeddedRun(whole);
+  talm::testing::copyExample("snow-winter", dir);
+  std::ostringstream screen;
+  RunRequest request;
+  request.directory = dir.path();
+  request.screen = &screen;
+  RunResult result;
+  {
+    SteppedRun run(request);
+    int hour = -1;
+    for (int k = 0; k < 10; ++k) {
+      ASSERT_TRUE(run.step());
+      const Clock& c = run.model().clock;
+      if (hour >= 0) {
+        EXPECT_EQ(c.HOUR, hour % 24 + c.NHRPDT);
+      }
+      hour = c.HOUR;
+    }
+    result = run.finish();
+    EXPECT_FALSE(run.step());
+  }  // the screen's last line ends when the run's stream table goes
+  expectSameRun({result.status, screen.str(), outputsIn(dir)}, expected, "stepped");
 }
 
 // A run file list under another name, an input in a subdirectory and an output named by an

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "atmosphere/stab.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "properties/vslope.h"
 
 namespace talm {
@@ -460,7 +460,6 @@ TEST(Atstab, WindInsideTheResidue) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------- stability over a residue
 

@@ -7,7 +7,7 @@
 #include "canopy/ebcan.h"
 #include "canopy/leaft.h"
 #include "canopy/wbcan.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "properties/vslope.h"
 
 namespace talm::canopytest {

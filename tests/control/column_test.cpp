@@ -54,7 +54,7 @@ class Column : public SubStepOperations {
     sc.MAXNDT = sc.MAXDBL = maxNDT;
     lowerBoundaryTemperature(m, io, TBOTTOM);
     lowerBoundaryWater(m, io, 0.0f);
-    UPDATE(m, stepBegin(m));
+    UPDATE(m, StateCopy::StepBegin);
     SUBSTEPS(m, io, *this);
     drained += static_cast<double>(m.sums.TOTFLO(m.soil.NS - 1));
     ++hours;
@@ -321,7 +321,8 @@ TEST(ClosedColumn, FreezingFrontFollowsTheNeumannSolution) {
   TS(1) = TSURF / 2.0f;
   VLC(1) = THETA;
   MATVL1(1, MAT(1), THETA, sl);
-  FROZEN(1, VLC, VIC, MAT, CONC, TS, CONC, ICES, sl, cn, c.io);
+  FrozenFailure failure;
+  ASSERT_EQ(FROZEN(1, VLC, VIC, MAT, CONC, TS, CONC, ICES, sl, cn, failure), FrozenStatus::Converged);
   const float unfrozenWater = VLC(1);
   TS(2) = TINIT;
   VLC(2) = THETA;

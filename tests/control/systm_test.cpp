@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "control/model.h"
 
 namespace talm {
 namespace {

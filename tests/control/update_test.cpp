@@ -63,7 +63,7 @@ std::unique_ptr<Model> seeded(int NC) {
 
 TEST(Update, CopiesTheRangesOfTheCurrentCountsOnly) {
   auto m = seeded(2);
-  UPDATE(*m, subStepBegin(*m));
+  UPDATE(*m, StateCopy::SubStepBegin);
   const Soil& s = m->soil;
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(s.TS(i), s.TSDT(i));
@@ -93,7 +93,7 @@ TEST(Update, CopiesTheRangesOfTheCurrentCountsOnly) {
 
 TEST(Update, BeginOfStepCopiesTakeTheSnowFlagsIntoTheSubStepFlags) {
   auto m = seeded(0);
-  UPDATE(*m, stepBegin(*m));
+  UPDATE(*m, StateCopy::StepBegin);
   EXPECT_EQ(m->soil.BTS(5), m->soil.TSDT(5));
   EXPECT_EQ(m->soil.IBICES(5), 1);
   EXPECT_EQ(m->snow.BTSP(3), m->snow.TSPDT(3));
@@ -105,7 +105,7 @@ TEST(Update, BeginOfStepCopiesTakeTheSnowFlagsIntoTheSubStepFlags) {
 TEST(Backup, RestoresEveryEndValueFromTheBeginValues) {
   for (int NC : {0, 2}) {
     auto m = seeded(NC);
-    UPDATE(*m, subStepBegin(*m));
+    UPDATE(*m, StateCopy::SubStepBegin);
     const auto saved = std::make_unique<Model>(*m);
     // An iteration moves the end values away, flags included.
     for (int i = 1; i <= 5; ++i) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "control/update.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "output/energy.h"
 #include "output/frost.h"
 #include "output/output.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "control/update.h"
 #include "support/tempdir.h"
 
 namespace talm {

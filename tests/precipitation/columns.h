@@ -2,7 +2,7 @@
 // given nodes, and the water held in each material, so that balances can be closed.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "properties/matvl.h"
 #include "properties/soils.h"
 #include "snow/wbsnow.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "precipitation/columns.h"
-#include "precipitation/precp.h"
+#include "control/precp.h"
 #include "precipitation/rainc.h"
 #include "precipitation/rainrs.h"
 #include "precipitation/wtbulb.h"

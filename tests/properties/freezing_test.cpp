@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/frozenfailure.h"
 #include "properties/adjust.h"
 #include "properties/frozen.h"
 #include "properties/fslope.h"
@@ -35,6 +36,7 @@ struct Freezer : ::testing::Test {
   std::istringstream keyboard;
   std::ostringstream screen;
   Streams io{keyboard, screen};
+  FrozenFailure failure;
   const CONSTN CN{};
 
   Node node(float vlc, float vic, float ts, float salt = 0.0f) {
@@ -52,8 +54,11 @@ struct Freezer : ::testing::Test {
     n.SALT(1, K) = salt;
     return n;
   }
+  // FROZEN as the run calls it: a failed iteration stops the run with its messages.
   void freeze(Node& n, const SLPARM& SL) {
-    FROZEN(K, n.VLC, n.VIC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, SL, CN, io);
+    if (FROZEN(K, n.VLC, n.VIC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, SL, CN, failure) !=
+        FrozenStatus::Converged)
+      stopOnFrozenFailure(failure, io);
   }
   float total(const Node& n) const { return n.VLC(K) + n.VIC(K) * CN.RHOI / CN.RHOL; }
   float icePotential(float t) const { return CN.LF * t / (t + 273.16f) / CN.G; }
@@ -187,7 +192,7 @@ TEST_F(Freezer, AtZeroDegrees) {
 }
 
 // A node whose iteration cannot converge (here a temperature that is not a number) is reported
-// to the main output file after each of its two attempts, the second with every Newton step, then
+// to the main output file for each of its two attempts, the second with every Newton step, then
 // on the screen, and the run stops. The screen takes the record's first character, a '*', as
 // line control.
 TEST_F(Freezer, StopsAfterTwoFailures) {
@@ -201,6 +206,18 @@ TEST_F(Freezer, StopsAfterTwoFailures) {
       ASSERT_TRUE(io.openReplace(21, path));
     }
     Node n = node(0.4f, 0.0f, std::numeric_limits<float>::quiet_NaN());
+    // FROZEN itself only reports: the node is left as it was, the failure holds the node's
+    // state and the steps of the repeated iteration.
+    const Node before = n;
+    ASSERT_EQ(FROZEN(K, n.VLC, n.VIC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, campbell(3), CN,
+                     failure),
+              FrozenStatus::NotConverged);
+    EXPECT_TRUE(screen.str().empty());
+    EXPECT_EQ(failure.I, K);
+    EXPECT_EQ(failure.VLC, 0.4f);
+    EXPECT_EQ(failure.STEP.size(), static_cast<std::size_t>(FrozenFailure::MAXSTEP));
+    EXPECT_EQ(n.VLC(K), before.VLC(K));
+    EXPECT_EQ(n.ICES(K), before.ICES(K));
     EXPECT_THROW(freeze(n, campbell(3)), Abort);
     const std::string shown = screen.str();
     EXPECT_EQ(shown, "\n\n\n" + message.substr(1)) << shown;
@@ -268,7 +285,8 @@ TEST_F(Freezer, AdjustWorkedCase) {
   Node n = node(vlc, vic, -0.5f);
   Array1<float, MXSOIL> CS;
   CS(K) = 2.0e6f;
-  ADJUST(K, n.VIC, n.VLC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, CS, SL, CN, io);
+  ASSERT_EQ(ADJUST(K, n.VIC, n.VLC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, CS, SL, CN, failure),
+            FrozenStatus::Converged);
   EXPECT_NEAR(n.TS(K), -1.0e6f / 5.35e6f, 2e-4f);
   EXPECT_NEAR(total(n), water, 1e-6f);
   EXPECT_EQ(n.ICES(K), 1);
@@ -285,7 +303,8 @@ TEST_F(Freezer, AdjustBalancesSensibleAndLatentHeat) {
     ASSERT_EQ(n.ICES(K), 1);
     Array1<float, MXSOIL> CS;
     CS(K) = 2.5e6f;
-    ADJUST(K, n.VIC, n.VLC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, CS, SL, CN, io);
+    ASSERT_EQ(ADJUST(K, n.VIC, n.VLC, n.MAT, n.CONC, n.TS, n.SALT, n.ICES, CS, SL, CN, failure),
+              FrozenStatus::Converged);
     EXPECT_GT(n.TS(K), -0.3f);
     EXPECT_LT(n.TS(K), 0.0f);
     EXPECT_NEAR(total(n), 0.4f, 1e-6f);

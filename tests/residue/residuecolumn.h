@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "atmosphere/atstab.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "properties/reshum.h"
 #include "properties/vslope.h"
 #include "residue/residuestate.h"

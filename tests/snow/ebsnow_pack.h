@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/model.h"
+#include "control/model.h"
 #include "properties/vslope.h"
 #include "snow/ebsnow.h"
 #include "snow/snowbc.h"

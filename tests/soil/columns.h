@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/model.h"
+#include "control/model.h"
 #include "properties/matvl.h"
 #include "properties/soils.h"
 #include "soil/ebsoil.h"

@@ -102,6 +102,7 @@ struct FrozenColumn {
   std::istringstream keyboard;
   std::ostringstream screen;
   Streams io{keyboard, screen};
+  FrozenFailure failure;
 
   // Hydrostatic: the ice-equilibrium potential rises by the node spacing downwards, so no liquid
   // moves and only the conductances, not the slope of the conductivity, enter the derivatives.
@@ -111,7 +112,8 @@ struct FrozenColumn {
       const float t = psi * col.CN.G * TKELVIN / (col.CN.LF - psi * col.CN.G);
       col.setNode(I, -0.8f, t);
       col.SL.VAPCOF(I) = 0.0f;  // no vapour: the rows omit the temperature slope of its flux
-      FROZEN(I, col.S.VLC, col.S.VIC, col.S.MAT, col.S.CONC, col.S.TS, col.S.SALT, col.S.ICES, col.SL, col.CN, io);
+      EXPECT_EQ(FROZEN(I, col.S.VLC, col.S.VIC, col.S.MAT, col.S.CONC, col.S.TS, col.S.SALT, col.S.ICES, col.SL, col.CN, failure),
+                FrozenStatus::Converged);
     }
     col.S.TSDT = col.S.TS;
     col.S.VLCDT = col.S.VLC;
@@ -124,7 +126,8 @@ struct FrozenColumn {
   // closes its water balance (a frozen row is linear in its ice content).
   void settle(Column& c) {
     for (int I = 1; I <= 6; ++I)
-      FROZEN(I, c.S.VLCDT, c.S.VICDT, c.S.MATDT, c.S.CONCDT, c.S.TSDT, c.S.SALTDT, c.S.ICESDT, c.SL, c.CN, io);
+      EXPECT_EQ(FROZEN(I, c.S.VLCDT, c.S.VICDT, c.S.MATDT, c.S.CONCDT, c.S.TSDT, c.S.SALTDT, c.S.ICESDT, c.SL, c.CN, failure),
+                FrozenStatus::Converged);
     for (int pass = 0; pass < 3; ++pass) {
       c.water(1);
       for (int I = 1; I <= 5; ++I) c.S.VICDT(I) -= c.SYS.D2(I) / c.SYS.B2(I);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "columns.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "soil/nodethickness.h"
 #include "soil/saltk.h"
 #include "soil/solute.h"

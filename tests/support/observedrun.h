@@ -1,5 +1,5 @@
-// Runs an input set in-process with the program's own operations, calling an observer with the
-// model after every time step, so a test can follow any part of the state through a run.
+// Runs an input set in-process, step by step with the program's own driver, calling an observer
+// with the model after every time step, so a test can follow any part of the state through a run.
 #pragma once
 
 #include <functional>
@@ -19,8 +19,9 @@ namespace talm::testing {
 inline void runObserved(TempDir& dir, const std::function<void(const Model&)>& observe) {
   RunRequest request;
   request.directory = dir.path();
-  request.afterStep = observe;
-  const RunResult result = runModel(request);
+  SteppedRun run(request);
+  while (run.step()) observe(run.model());
+  const RunResult result = run.finish();
   switch (result.status) {
     case RUN_COMPLETED:
     case RUN_CONVERGENCE_PROBLEMS:

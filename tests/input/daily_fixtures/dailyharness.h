@@ -11,7 +11,7 @@
 
 #include "app/driver.h"
 #include "input/dayinp.h"
-#include "model/model.h"
+#include "control/model.h"
 #include "support/tempdir.h"
 #include "textio/runstop.h"
 #include "textio/streams.h"

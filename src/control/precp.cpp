@@ -2,14 +2,14 @@
 // by the wet-bulb (or air) temperature; snow joins the pack, rain passes through it; the
 // residue catches its share of what reaches it and the soil takes in the rest with any ponded
 // water, the excess running off. A pack too thin to keep is removed into the pond.
-#include "precipitation/precp.h"
+#include "control/precp.h"
 
 #include <string>
 
 #include "canopy/shedleafwater.h"
+#include "control/groundsurface.h"
 #include "precipitation/rainc.h"
 #include "precipitation/rainrs.h"
-#include "precipitation/rainsl.h"
 #include "precipitation/wtbulb.h"
 #include "snow/nwsnow.h"
 #include "snow/wbsnow.h"
@@ -26,14 +26,14 @@ constexpr float WEMIN = 0.0005f;  // smallest water equivalent of a pack that is
 void PRECP(Model& m, PrecpSaved& saved, float& RAIN, float SNODEN,
            Array1<float, MXSNOW + 1>& DLW, const PrecpInputs& in, Streams& IO) {
   const CONSTN& CN = m.constn;
-  const TimeWeights& W = m.step.W;
+  const TimeWeights& TW = m.step.W;
   Snow& sn = m.snow;
   StepSums& sums = m.sums;
   float& POND = m.site.POND;
 
   // 1. Step-mean weather.
-  const float AVGTA = W.WDT * m.step.TADT + W.WT * m.step.TA;
-  const float AVGHUM = W.WDT * m.step.HUMDT + W.WT * m.step.HUM;
+  const float AVGTA = TW.WDT * m.step.TADT + TW.WT * m.step.TA;
+  const float AVGHUM = TW.WDT * m.step.HUMDT + TW.WT * m.step.HUM;
   float TRAIN = AVGTA;
 
   // 2. The canopy intercepts, snow as well as rain.
@@ -77,7 +77,7 @@ void PRECP(Model& m, PrecpSaved& saved, float& RAIN, float SNODEN,
   // 4. Rain through the snowpack.
   if (sn.NSP > 0) {
     WBSNOW(sn, DLW, RAIN, TRAIN, sums.TOPSNO, sums.EVAP1, sums.TQVSP,
-           snowNodeLimit(m.canopy.NC, m.residue.NR, m.soil.NS), saved.snomlt, SCOUT, W.DT, CN,
+           snowNodeLimit(m.canopy.NC, m.residue.NR, m.soil.NS), saved.snomlt, SCOUT, TW.DT, CN,
            m.spwatr, m.metasp);
     RAIN = SCOUT;
     TRAIN = 0.0f;
@@ -94,7 +94,7 @@ void PRECP(Model& m, PrecpSaved& saved, float& RAIN, float SNODEN,
     }
     RAIN += POND;
     POND = 0.0f;
-    RAINSL(m.soil, saved.rainsl, TRAIN, RAIN, sums.TOTFLO, POND, m.site.PONDMX, W, m.slparm,
+    RAINSL(m.soil, saved.rainsl, TRAIN, RAIN, sums.TOTFLO, POND, m.site.PONDMX, TW, m.slparm,
            CN);
     if (sn.SNOWEX > 0.0f) {  // water of a removed pack does not run off by itself
       POND += RAIN;
@@ -108,11 +108,12 @@ void PRECP(Model& m, PrecpSaved& saved, float& RAIN, float SNODEN,
     float WE = 0.0f;
     for (int I = 1; I <= sn.NSP; ++I) WE = (sn.DZSP(I) * sn.RHOSP(I) / CN.RHOL + WE) + sn.DLWDT(I);
     if (WE >= WEMIN) {
-      sn.TSPDT(sn.NSP + 1) = m.residue.NR > 0 ? m.residue.TRDT(1) : m.soil.TSDT(1);
+      sn.TSPDT(sn.NSP + 1) =
+          surfaceTemperatureDT(topMaterial(0, m.residue.NR), sn, m.residue, m.soil);
     } else {
       REMOVED = WE;
       sn.NSP = 0;
-      SNOMLT(sn, saved.snomlt, REMOVED, W.DT, m.spwatr, CN);
+      SNOMLT(sn, saved.snomlt, REMOVED, TW.DT, m.spwatr, CN);
       if (IO.isOpen(MAINOUT)) {
         IO.writeFree(MAINOUT);
         IO.writeFree(MAINOUT, {std::string("SNOWCOVER IS ASSUMED GONE: WATER-EQUIVALENT "),

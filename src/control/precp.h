@@ -3,14 +3,13 @@
 // removal of a snowpack too thin to keep.
 #pragma once
 
-#include "model/model.h"
+#include "control/model.h"
 #include "precipitation/rainsl.h"
 #include "snow/snomlt.h"
 #include "textio/streams.h"
 #include "precipitation/precpstate.h"
 
 namespace talm {
-
 
 // Per-step values PRECP needs that the model does not hold.
 struct PrecpInputs {
