@@ -10,7 +10,6 @@
 #include "model/nodethickness.h"
 #include "properties/canhum.h"
 #include "properties/vslope.h"
-#include "textio/runstop.h"
 
 namespace talm {
 
@@ -46,20 +45,6 @@ float deadWater(float HUMID, float TC, const Plants& P, const CONSTN& CN) {
   float HUM = HUMID, DHDW = 0.0f, WATER = 0.0f;
   CANHUM(2, HUM, DHDW, WATER, TC, P.CANMA, P.CANMB, CN);
   return WATER;
-}
-
-// A plant must stand below the weather measurements, or the wind profile above it is undefined.
-void refuseTallPlants(const Canopy& can, const Plants& P, const Site& site, Streams& io) {
-  for (int J = 1; J <= can.NPLANT; ++J) {
-    if (P.PLTHGT(J) < site.HEIGHT) continue;
-    const char* layout =
-        "/,' *** PLANT #',I1,' IS',F8.3,' M TALL: AT OR ABOVE THE HEIGHT OF THE',/,"
-        "' *** WEATHER MEASUREMENTS (',F8.3,' M). PLANTS MUST STAY BELOW IT.'";
-    const Values values{J, P.PLTHGT(J), site.HEIGHT};
-    io.write(SCREEN, layout, values);
-    if (io.isOpen(MAINOUT)) io.write(MAINOUT, layout, values);
-    throw Abort{};
-  }
 }
 
 // A new layer NEW takes the end-of-step state of layer FROM.
@@ -293,12 +278,10 @@ void buryGivenLayers(Canopy& can, CanopyStructure& CS, CanopySaved& S, int M) {
 
 void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
             Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, Snow& snow, int NSPLST,
-            int INITAL, float TA, float HUMID, const Plants& P, const Site& site,
-            const CONSTN& CN, Streams& io) {
+            int INITAL, float TA, float HUMID, const Plants& P, const CONSTN& CN, Streams& io) {
   const int NPLANT = can.NPLANT;
   const int MZCINP = P.MZCINP;
   const int NSP = snow.NSP;
-  refuseTallPlants(can, P, site, io);
 
   // 1. First call: the first layer from the air of the hour; the given layers kept.
   if (INITAL == 0) {

@@ -9,7 +9,6 @@
 #include "model/capacities.h"
 #include "model/constants.h"
 #include "model/plants.h"
-#include "model/site.h"
 #include "model/snow.h"
 #include "textio/streams.h"
 
@@ -33,12 +32,10 @@ namespace talm {
 // <= 0) RLEAF; new layers (and the first layer of a canopy that appears) get TC/TCDT, VAPC/
 // VAPCDT, WCAN/WCANDT and TLC/TLCDT. Intercepted water can.PCANDT(J) is left as it is (0 on
 // the first call): the water of a species whose leaves are gone or buried falls at the end of
-// the step, in the precipitation (shedLeafWater).
-// A plant height at or above the measurement height site.HEIGHT is refused: message to the
-// screen and the main output file, then Abort.
+// the step, in the precipitation (shedLeafWater). The plants stand below the measurement
+// height (the caller refuses a plant as tall as it).
 void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
             Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, Snow& snow, int NSPLST,
-            int INITAL, float TA, float HUMID, const Plants& P, const Site& site,
-            const CONSTN& CN, Streams& io);
+            int INITAL, float TA, float HUMID, const Plants& P, const CONSTN& CN, Streams& io);
 
 }  // namespace talm

@@ -6,6 +6,7 @@
 #include "control/groundsurface.h"
 #include "control/newtoniteration.h"
 #include "control/precp.h"
+#include "control/refusetallplants.h"
 #include "control/soilboundary.h"
 #include "control/substeps.h"
 #include "control/sumdt.h"
@@ -72,9 +73,10 @@ void layCanopy(Model& m, Streams& io, Array1<float, MXCAN + 1>& VAPC, Array1<flo
     m.step.NCMAX = 0;
     return;
   }
+  refuseTallPlants(c, m.plants, m.site, io);
   const int H = m.clock.HOUR;
   CANOPY(c, m.canopyStructure, m.canopySaved, m.step.NCMAX, VAPC, WCAN, m.snow, NSPLST, INITAL,
-         m.driving.TMPDAY(H), m.driving.HUMDAY(H), m.plants, m.site, m.constn, io);
+         m.driving.TMPDAY(H), m.driving.HUMDAY(H), m.plants, m.constn, io);
   if (m.plants.MZCINP < 1 && c.NC > 0) RTDIST(c.NPLANT, m.canopyStructure, m.plants, m.soil);
 }
 

@@ -9,6 +9,7 @@
 #include "canopy/canopy.h"
 #include "canopy/rtdist.h"
 #include "canopy/shedleafwater.h"
+#include "control/refusetallplants.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -78,8 +79,7 @@ struct Stand {
     snow.ZSP(2) = depth;
   }
   void step(int NSPLST = 0) {
-    CANOPY(can, CS, S, NCMAX, can.VAPC, can.WCAN, snow, NSPLST, INITAL, 5.0f, 0.6f, P, site, CN,
-           io);
+    CANOPY(can, CS, S, NCMAX, can.VAPC, can.WCAN, snow, NSPLST, INITAL, 5.0f, 0.6f, P, CN, io);
     INITAL = 1;
   }
   float tallestAboveSnow() const {
@@ -418,18 +418,19 @@ TEST(CanopyLayering, BurialByTheRoughnessKeepsTheInterceptedWater) {
   expectSoundLayers(s, "canopy reappearing");
 }
 
+// Checked by the time step before the layering.
 TEST(CanopyLayering, APlantAtTheMeasurementHeightIsRefused) {
   for (float height : {2.0f, 2.5f}) {
     Stand s{{0.5f, 1.0f, 0.2f}, {height, 1.0f, 0.2f}};
     s.site.HEIGHT = 2.0f;
-    EXPECT_THROW(s.step(), Abort);
+    EXPECT_THROW(refuseTallPlants(s.can, s.P, s.site, s.io), Abort);
     const std::string text = s.screen.str();
     EXPECT_NE(text.find("PLANT #2"), std::string::npos) << text;
     EXPECT_NE(text.find("2.000 M)"), std::string::npos) << text;
   }
   Stand fine{{1.99f, 1.0f, 0.2f}};
   fine.site.HEIGHT = 2.0f;
-  EXPECT_NO_THROW(fine.step());
+  EXPECT_NO_THROW(refuseTallPlants(fine.can, fine.P, fine.site, fine.io));
 }
 
 // Root fractions of a triangular density profile over nodes 0.1 m apart.
