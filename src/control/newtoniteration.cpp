@@ -451,7 +451,8 @@ void solveColumn(Model& m, Streams& io) {
     r.VAPRDT(r.NR + 1) = VAPDT;
     EBRES(N, sc, r, m.snow, m.radiation, m.turbulence, m.rsparm, m.spprop, m.constn, m.fluxes, y, m.residueSaved);
   }
-  EBSOIL(N, sc, s, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
+  EBSOIL(N, sc, s, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved,
+         &m.soilProperties);
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
   TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);
 
@@ -493,7 +494,8 @@ void solveColumn(Model& m, Streams& io) {
   if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
     WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
-  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved, &m.ebsoilSaved);
+  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved, &m.ebsoilSaved,
+         &m.soilProperties);
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, false);
   TDMA(N, y.A2, y.B2, y.C2, y.D2, y.DELTA);
 

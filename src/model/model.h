@@ -244,6 +244,7 @@ struct Model {
   SwrbalSaved swrbalSaved;
   LwrbalSaved lwrbalSaved;
   EbsoilSaved ebsoilSaved;
+  SoilPropertyCache soilProperties;  // soil node properties of the states last evaluated
   WbsoilSaved wbsoilSaved;
   ResidueOptics residueOptics;
   ResidueBalanceSaved residueSaved;

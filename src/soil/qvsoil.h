@@ -8,6 +8,8 @@
 
 namespace talm {
 
+struct SoilPropertyCache;  // soil/propertycache.h
+
 // Per-node working values of the last QVSOIL call (the state it was given).
 struct QvsoilSaved {
   Array1<float, MXSOIL> HUMID{};  // relative humidity of the soil air (-)
@@ -28,5 +30,12 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
             const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
             const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
             QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN);
+
+// The same, with the node properties taken from CACHE where a node's state is unchanged.
+void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
+            const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
+            const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            QvsoilSaved& SV, SoilPropertyCache& CACHE, const SLPARM& SL, const CONSTN& CN);
 
 }  // namespace talm
