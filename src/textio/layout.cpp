@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "textio/fixedfield.h"
+
 namespace talm {
 
 namespace {
@@ -218,7 +220,7 @@ struct Writer {
         record += formatI(std::get<int>(v), it.w);
         break;
       case Kind::Fixed:
-        record += formatF(real(v), it.w, it.d);
+        appendFixed(record, real(v), it.w, it.d);
         break;
       case Kind::Exponent:
         record += formatE(real(v), it.w, it.d);
