@@ -36,16 +36,9 @@ void SOILHT(int NS, Array1<float, MXSOIL>& CS, const Array1<float, MXSOIL>& VLC,
             SoilPropertyCache& CACHE, const SLPARM& SL, const CONSTN& CN) {
   CACHE.prepare(NS, SL, CN);
   for (int I = 1; I <= NS; ++I) {
-    float VAC = 0.0f;
-    CS(I) = sensibleHeatCapacity(CACHE.constants(I).HT, VLC(I), VIC(I), CN, VAC);
-    if (MAT(I) < SL.SOILWRC(I, 1) && VAC > 0.0f) {
-      float TLCONC = 0.0f;
-      for (int J = 1; J <= SL.NSALT; ++J) TLCONC += CONC(J, I);
-      const float HUMID = CACHE.heatCapacityHumidity(I, MAT(I), TS(I), TLCONC, CN);
-      float SATV = 0.0f;
-      const float S = CACHE.slope(I, TS(I), SATV, CN);
-      CS(I) = latentHeatCapacity(CS(I), VAC, HUMID, S, CN);
-    }
+    float TLCONC = 0.0f;
+    for (int J = 1; J <= SL.NSALT; ++J) TLCONC += CONC(J, I);
+    CS(I) = CACHE.heatCapacity(I, VLC(I), VIC(I), TS(I), MAT(I), TLCONC, SL, CN);
   }
 }
 

@@ -146,6 +146,18 @@ struct SoilPropertyCache {
     return p.TK;
   }
 
+  // Volumetric heat capacity (J/m3/K) at the liquid and ice contents VLC, VIC (m3/m3), the
+  // temperature TS (C), the matric potential MAT (m) and the solutes TLCONC (mol/kg water).
+  float heatCapacity(int I, float VLC, float VIC, float TS, float MAT, float TLCONC, const SLPARM& SL,
+                     const CONSTN& CN) {
+    float VAC = 0.0f;
+    const float CS = sensibleHeatCapacity(constants(I).HT, VLC, VIC, CN, VAC);
+    if (!(MAT < SL.SOILWRC(I, 1) && VAC > 0.0f)) return CS;
+    const float HUMID = heatCapacityHumidity(I, MAT, TS, TLCONC, CN);
+    float SATV = 0.0f;
+    return latentHeatCapacity(CS, VAC, HUMID, slope(I, TS, SATV, CN), CN);
+  }
+
  private:
   void setUp(int nodes, const SLPARM& SL, const CONSTN& CN);
 };
