@@ -308,7 +308,7 @@ bool applySoilWater(Model& m, Streams& io, int K) {
       s.MATDT(I) = correctedPotential(I, s.MATDT(I), s.VLCDT(I), damped(sc, y.DELTA(K), y.DELWTR(K)), sl,
                                       sc.NDT >= sc.MAXNDT);
     }
-    MATVL2(I, s.MATDT(I), s.VLCDT(I), sl);
+    s.VLCDT(I) = m.soilProperties.liquidContent(I, s.MATDT(I), sl);
     if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), s.MATDT(I), s.VLCDT(I), s.VICDT(I)});
   }
   return true;
@@ -321,10 +321,10 @@ void positivePressure(Model& m) {
   if (s.MATDT(1) <= 0.0f) return;
   for (int I = 2; I <= s.NS && s.MATDT(I) > 0.0f; ++I) {
     s.MATDT(I) -= s.MATDT(1);
-    MATVL2(I, s.MATDT(I), s.VLCDT(I), m.slparm);
+    s.VLCDT(I) = m.soilProperties.liquidContent(I, s.MATDT(I), m.slparm);
   }
   s.MATDT(1) = 0.0f;
-  MATVL2(1, s.MATDT(1), s.VLCDT(1), m.slparm);
+  s.VLCDT(1) = m.soilProperties.liquidContent(1, s.MATDT(1), m.slparm);
 }
 
 }  // namespace

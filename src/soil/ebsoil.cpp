@@ -122,7 +122,7 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     float DLDM = 0.0f;
     FSLOPE(J, DLDTDT, S.TSDT(J) + TKELVIN, S.MATDT, S.CONCDT, S.VLCDT, SL, CN);
     FSLOPE(J, DLDT, T, S.MAT, S.CONC, S.VLC, SL, CN);
-    MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
+    DLDM = PC.retentionSlope(J, S.MATDT(J), S.VLCDT(J), SL);
     if (DLDM != 0.0f) DMDT(J) = DLDTDT / DLDM;
     SYS.B1(R) += -0.5f * (DLDT + DLDTDT) * LATENT * soilNodeThickness(J, S.ZS) / W.DT;
   }

@@ -13,6 +13,7 @@
 #include "model/array.h"
 #include "model/capacities.h"
 #include "model/constants.h"
+#include "properties/matvl.h"
 #include "properties/soilhk.h"
 #include "properties/soilht.h"
 #include "properties/soiltk.h"
@@ -51,6 +52,12 @@ struct SoilNodeProperties {
   bool hasTK = false;  // the thermal conductivity at VLC, VIC is held
   std::uint32_t tkVLC = 0, tkVIC = 0;
   float TK = 0.0f;  // thermal conductivity (W/m/K)
+  bool hasVLC = false;  // the liquid content of the retention curve at MAT is held
+  std::uint32_t vlcMAT = 0;
+  float VLC = 0.0f;  // liquid water content (m3/m3)
+  bool hasDLDM = false;  // the slope of the retention curve at MAT, VLC is held
+  std::uint32_t dldmMAT = 0, dldmVLC = 0;
+  float DLDM = 0.0f;  // slope of the liquid content with the matric potential (1/m)
 };
 
 struct SoilPropertyCache {
@@ -144,6 +151,30 @@ struct SoilPropertyCache {
       p.hasTK = true;
     }
     return p.TK;
+  }
+
+  // Liquid water content (m3/m3) of the retention curve at the matric potential MAT (m): MATVL2.
+  float liquidContent(int I, float MAT, const SLPARM& SL) {
+    SoilNodeProperties& p = node(I);
+    if (!p.hasVLC || p.vlcMAT != bits(MAT)) {
+      MATVL2(I, MAT, p.VLC, SL);
+      p.vlcMAT = bits(MAT);
+      p.hasVLC = true;
+    }
+    return p.VLC;
+  }
+
+  // Slope (1/m) of the retention curve at the matric potential MAT (m) and liquid content VLC
+  // (m3/m3): MATVL3.
+  float retentionSlope(int I, float MAT, float VLC, const SLPARM& SL) {
+    SoilNodeProperties& p = node(I);
+    if (!p.hasDLDM || p.dldmMAT != bits(MAT) || p.dldmVLC != bits(VLC)) {
+      MATVL3(I, MAT, VLC, p.DLDM, SL);
+      p.dldmMAT = bits(MAT);
+      p.dldmVLC = bits(VLC);
+      p.hasDLDM = true;
+    }
+    return p.DLDM;
   }
 
   // Volumetric heat capacity (J/m3/K) at the liquid and ice contents VLC, VIC (m3/m3), the

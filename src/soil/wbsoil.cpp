@@ -145,8 +145,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     FX.SEEP = 0.0f;
   } else if (S.MATDT(1) < 0.0f || SYS.D2(N) < 0.0f) {
     // 6.4 Unsaturated, or saturated and losing water.
-    float DLDM = 0.0f;
-    MATVL3(1, S.MATDT(1), S.VLCDT(1), DLDM, SL);
+    const float DLDM = PC.retentionSlope(1, S.MATDT(1), S.VLCDT(1), SL);
     if (SATURATED(1) && (-SYS.B2(N) < SV.CON(1) * 1.0e-6f || SV.CON(1) <= 0.0f)) {
       SV.ISAT = SV.ISAT + 1;
       SV.NODE(SV.ISAT) = 1;
@@ -178,8 +177,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
       FX.FLOLAT(J) = 0.0f;
     } else {
       // 7.2 Unfrozen: the unknown is the matric potential.
-      float DLDM = 0.0f;
-      MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
+      const float DLDM = PC.retentionSlope(J, S.MATDT(J), S.VLCDT(J), SL);
       if (SATURATED(J)) {
         SV.ISAT = SV.ISAT + 1;
         SV.NODE(SV.ISAT) = J;
