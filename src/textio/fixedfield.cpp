@@ -43,7 +43,7 @@ void appendFixed(std::string& record, float value, int w, int d) {
   auto n = static_cast<std::uint64_t>(whole);
   if (rest > 0.5 || (rest == 0.5 && (n & 1u) != 0)) ++n;
   // 2. The characters, from the last digit back: decimals, point, integer part, sign.
-  char buffer[40];
+  char buffer[64];
   char* end = buffer + sizeof buffer;
   char* p = end;
   const std::uint64_t unit = POW10[static_cast<std::size_t>(decimals)];
@@ -69,13 +69,18 @@ void appendFixed(std::string& record, float value, int w, int d) {
     p = negative ? digits : point;
     --length;
   }
-  // 4. Right-justified, or asterisks when it does not fit.
+  // 4. Right-justified, or asterisks when it does not fit; the blanks go into the buffer while
+  // it has room, so that the field is appended at once.
   if (length > w) {
     record.append(static_cast<std::size_t>(w), '*');
     return;
   }
-  record.append(static_cast<std::size_t>(w - length), ' ');
-  record.append(p, static_cast<std::size_t>(length));
+  while (length < w && p > buffer) {
+    *--p = ' ';
+    ++length;
+  }
+  if (length < w) record.append(static_cast<std::size_t>(w - length), ' ');
+  record.append(p, static_cast<std::size_t>(end - p));
 }
 
 }  // namespace talm

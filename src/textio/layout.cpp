@@ -192,7 +192,10 @@ bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
 
 // The running state of one write statement.
 struct Writer {
-  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {}
+  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {
+    record.reserve(RECORD_ROOM);
+  }
+  static constexpr std::size_t RECORD_ROOM = 640;  // characters most records fit in
 
   const std::string& layout;
   const Values& values;

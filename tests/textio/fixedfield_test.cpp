@@ -41,6 +41,7 @@ TEST(FixedField, HardCasesMatchTheGeneralConversion) {
       {1500.0f, 5, 0},   {2.4f, 4, 0},       {-53.72f, 7, 2},    {1.0e-30f, 8, 3},
       {0.1f, 20, 12},    {0.1f, 24, 14},     {1.0f, 0, 1},       {1.0f, -1, 1},
       {nan, 5, 2},       {-nan, 6, 1},       {inf, 9, 1},        {-inf, 6, 1},
+      {1.5f, 70, 2},     {-0.5f, 100, 3},    {12.25f, 64, 1},    {-1.0f, 63, 0},   // wider than the buffer
   };
   for (const FixedCase& c : cases)
     EXPECT_EQ(fixed(c.value, c.w, c.d), formatF(c.value, c.w, c.d)) << "F" << c.w << "." << c.d << " of " << c.value;
