@@ -71,7 +71,10 @@ struct SoilPropertyCache {
   void prepare(int nodes, const SLPARM& SL, const CONSTN& CN) {
     if (nodes > NS) setUp(nodes, SL, CN);
   }
-  void reset() { NS = 0; }
+  void reset() {
+    NS = 0;
+    for (int I = 1; I <= MXSOIL; ++I) node(I) = SoilNodeProperties{};
+  }
 
   static std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
