@@ -103,6 +103,30 @@ TEST_P(PropertyCache, EveryPropertyMatchesAFreshEvaluationAfterEachChange) {
   }
 }
 
+TEST(PropertyCacheReset, ASoilChangedAndResetIsEvaluatedAfresh) {
+  SLPARM SL = testsoils::campbell(NS);
+  CONSTN CN;
+  SoilPropertyCache cache;
+  const State s = initialState();
+  Array1<float, MXSOIL> HK{}, HK0{}, TK{}, TK0{};
+  SoilTkSaved tk;
+  SOILHK(NS, HK, s.MAT, s.VIC, cache, SL, CN);
+  SOILTK(NS, TK, s.VLC, s.VIC, cache, SL, CN);
+  // Another soil at the same states: denser, more conductive, with clay.
+  for (int I = 1; I <= NS; ++I) {
+    SL.SATK(I) *= 3.0f;
+    SL.RHOB(I) += 100.0f;
+    SL.CLAY(I) = 0.3f;
+  }
+  cache.reset();
+  SOILHK(NS, HK, s.MAT, s.VIC, cache, SL, CN);
+  SOILHK(NS, HK0, s.MAT, s.VIC, SL, CN);
+  expectSameBits(HK, HK0, "hydraulic conductivity", NS);
+  SOILTK(NS, TK, s.VLC, s.VIC, cache, SL, CN);
+  SOILTK(NS, TK0, s.VLC, s.VIC, tk, SL, CN);
+  expectSameBits(TK, TK0, "thermal conductivity", NS);
+}
+
 INSTANTIATE_TEST_SUITE_P(RetentionModels, PropertyCache, ::testing::ValuesIn(testsoils::ALL_MODELS),
                          [](const ::testing::TestParamInfo<testsoils::NamedSoil>& soil) { return std::string(soil.param.name); });
 
