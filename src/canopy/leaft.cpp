@@ -23,29 +23,27 @@ float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const Le
                    (CS + GH + A1L);
 }
 
-void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, float TC,
-              float VAPDEF, const Plants& PL, const CONSTN& CN) {
-  // 1. Reduction by light, temperature and vapour deficit (model 2).
-  float FSTOM = 1.0f;
-  if (PL.ISTOMATE == 2) {
-    const float S1 = PL.STOMATE(J, 1), S2 = PL.STOMATE(J, 2), S3 = PL.STOMATE(J, 3);
-    const float S4 = PL.STOMATE(J, 4), S5 = PL.STOMATE(J, 5), S6 = PL.STOMATE(J, 6);
-    const float S10 = PL.STOMATE(J, 10);
-    float FSOLAR = 1.0f;
-    if (SWDOWN + S1 > 0.0f && SWDOWN < 1000.0f)
-      FSOLAR = (S1 + 1000.0f) * SWDOWN / ((SWDOWN + S1) * 1000.0f);
-    // Darkness would close the stomata completely; they keep the least opening of the
-    // temperature factor, so that the resistance stays finite.
-    if (FSOLAR < 0.0001f) FSOLAR = 0.0001f;
-    float FTEMP = 0.0001f;
-    if (TC > S2 && TC < S3)
-      FTEMP = (TC - S2) * std::pow(S3 - TC, S10) / ((S4 - S2) * std::pow(S3 - S4, S10));
-    float VDEFKPA = (TC + TKELVIN) * CN.UGAS * VAPDEF / WMOLAR / 1000.0f;
-    if (VDEFKPA < 0.0f) VDEFKPA = 0.0f;
-    const float FVPD = (1.0f - S5) * std::pow(S6, VDEFKPA) + S5;
-    FSTOM = FSOLAR * FTEMP * FVPD;
-  }
-  // 2, 3. Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
+float stomatalOpening(int J, float SWDOWN, float TC, float VAPDEF, const Plants& PL, const CONSTN& CN) {
+  // Reduction by light, temperature and vapour deficit (model 2).
+  if (PL.ISTOMATE != 2) return 1.0f;
+  const float S1 = PL.STOMATE(J, 1), S2 = PL.STOMATE(J, 2), S3 = PL.STOMATE(J, 3);
+  const float S4 = PL.STOMATE(J, 4), S5 = PL.STOMATE(J, 5), S6 = PL.STOMATE(J, 6);
+  const float S10 = PL.STOMATE(J, 10);
+  float FSOLAR = 1.0f;
+  if (SWDOWN + S1 > 0.0f && SWDOWN < 1000.0f) FSOLAR = (S1 + 1000.0f) * SWDOWN / ((SWDOWN + S1) * 1000.0f);
+  // Darkness would close the stomata completely; they keep the least opening of the
+  // temperature factor, so that the resistance stays finite.
+  if (FSOLAR < 0.0001f) FSOLAR = 0.0001f;
+  float FTEMP = 0.0001f;
+  if (TC > S2 && TC < S3) FTEMP = (TC - S2) * std::pow(S3 - TC, S10) / ((S4 - S2) * std::pow(S3 - S4, S10));
+  float VDEFKPA = (TC + TKELVIN) * CN.UGAS * VAPDEF / WMOLAR / 1000.0f;
+  if (VDEFKPA < 0.0f) VDEFKPA = 0.0f;
+  const float FVPD = (1.0f - S5) * std::pow(S6, VDEFKPA) + S5;
+  return FSOLAR * FTEMP * FVPD;
+}
+
+void stomatalResistance(int J, float FSTOM, float& RSTOM, float& DRSDPLF, float PLEAF, const Plants& PL) {
+  // Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
   const float RATIO = PLEAF / PL.PLEAF0(J);
   if (RATIO > 0.0f) {
     const float POWER = std::pow(RATIO, PL.RSTEXP(J));
@@ -55,6 +53,11 @@ void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, fl
     RSTOM = PL.RSTOM0(J) / FSTOM;
     DRSDPLF = 0.0f;
   }
+}
+
+void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, float TC,
+              float VAPDEF, const Plants& PL, const CONSTN& CN) {
+  stomatalResistance(J, stomatalOpening(J, SWDOWN, TC, VAPDEF, PL, CN), RSTOM, DRSDPLF, PLEAF, PL);
 }
 
 void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,

@@ -58,4 +58,11 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
 void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, float TC,
               float VAPDEF, const Plants& PL, const CONSTN& CN);
 
+// The two factors of STOMATES: the opening FSTOM (-) of species J's stomata that light,
+// temperature and vapour deficit allow (1 unless PL.ISTOMATE = 2), fixed for a layer within a
+// leaf solution; and the resistance with its derivative at the leaf potential PLEAF for that
+// opening.
+float stomatalOpening(int J, float SWDOWN, float TC, float VAPDEF, const Plants& PL, const CONSTN& CN);
+void stomatalResistance(int J, float FSTOM, float& RSTOM, float& DRSDPLF, float PLEAF, const Plants& PL);
+
 }  // namespace talm

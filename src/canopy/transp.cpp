@@ -86,6 +86,14 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
     return;
   }
 
+  // The stomatal opening of each layer is fixed within the solution: its light, air
+  // temperature and vapour deficit do not change.
+  Array1<float, MXCAN> FSTOM{};
+  for (int I = 1; I <= NC; ++I) {
+    if (I == 1 || CS.CANLAI(J, I) > 0.0f)
+      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), W.AVGTMP(I), W.AVGDEF(I), PL, CN);
+  }
+
   // T2. Whole-plant vapour deficit and harmonic mean vapour resistance.
   float VAPDEF = 0.0f, RVAVG = 0.0f;
   for (int I = 1; I <= NC; ++I) {
@@ -138,12 +146,12 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       }
     }
     float RSTOM1 = 0.0f, DRSDPLF = 0.0f;
-    STOMATES(J, RSTOM1, DRSDPLF, PLEAF1, E.RAD.SWDOWN(1), W.AVGTMP(1), W.AVGDEF(1), PL, CN);
+    stomatalResistance(J, FSTOM(1), RSTOM1, DRSDPLF, PLEAF1, PL);
     W.SUMET = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
     PLEAF1 = SOIMAT - W.SUMET * RESIST / 2.0f;
     // T3.6, T3.7 Newton steps on the whole-plant leaf potential.
     for (int ITER0 = 0;; ++ITER0) {
-      STOMATES(J, RSTOM1, DRSDPLF, PLEAF1, E.RAD.SWDOWN(1), W.AVGTMP(1), W.AVGDEF(1), PL, CN);
+      stomatalResistance(J, FSTOM(1), RSTOM1, DRSDPLF, PLEAF1, PL);
       const float EP = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
       const float ERROR = (SOIMAT - PLEAF1) / RESIST - EP;
       const float DERIV = EP * DRSDPLF / (RSTOM1 + RVAVG) - 1.0f / RESIST;
@@ -182,8 +190,7 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       const float RLEAF = CS.RLEAF(J, I);
       float SATV = 0.0f, DRSDPLF = 0.0f;
       VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
-      STOMATES(J, W.RSTOM(I), DRSDPLF, W.PLEAF(I), E.RAD.SWDOWN(I), W.AVGTMP(I), W.AVGDEF(I),
-               PL, CN);
+      stomatalResistance(J, FSTOM(I), W.RSTOM(I), DRSDPLF, W.PLEAF(I), PL);
       const float RT = W.RSTOM(I) + SV.RVCAN(J, I);
       F1(I) = (SATV - W.AVGVAP(I)) * L / RT;
       if (F1(I) >= 0.0f) {

@@ -27,6 +27,7 @@
 #include "radiation/radiationstate.h"
 #include "residue/residuestate.h"
 #include "snow/snowstate.h"
+#include "soil/propertycache.h"
 #include "soil/soilstate.h"
 
 namespace talm {
@@ -66,6 +67,7 @@ struct Model {
   SwrbalSaved swrbalSaved;
   LwrbalSaved lwrbalSaved;
   EbsoilSaved ebsoilSaved;
+  SoilPropertyCache soilProperties;  // soil node properties of the states last evaluated
   WbsoilSaved wbsoilSaved;
   ResidueOptics residueOptics;
   ResidueBalanceSaved residueSaved;

@@ -315,7 +315,7 @@ bool applySoilWater(Model& m, Streams& io, int K) {
       s.MATDT(I) = correctedPotential(I, s.MATDT(I), s.VLCDT(I), damped(sc, y.DELTA(K), y.DELWTR(K)), sl,
                                       sc.NDT >= sc.MAXNDT);
     }
-    MATVL2(I, s.MATDT(I), s.VLCDT(I), sl);
+    s.VLCDT(I) = m.soilProperties.liquidContent(I, s.MATDT(I), sl);
     if (m.clock.LEVEL(1) > 1) io.writeFree(21, {y.DELTA(K), s.MATDT(I), s.VLCDT(I), s.VICDT(I)});
   }
   return true;
@@ -328,10 +328,10 @@ void positivePressure(Model& m) {
   if (s.MATDT(1) <= 0.0f) return;
   for (int I = 2; I <= s.NS && s.MATDT(I) > 0.0f; ++I) {
     s.MATDT(I) -= s.MATDT(1);
-    MATVL2(I, s.MATDT(I), s.VLCDT(I), m.slparm);
+    s.VLCDT(I) = m.soilProperties.liquidContent(I, s.MATDT(I), m.slparm);
   }
   s.MATDT(1) = 0.0f;
-  MATVL2(1, s.MATDT(1), s.VLCDT(1), m.slparm);
+  s.VLCDT(1) = m.soilProperties.liquidContent(1, s.MATDT(1), m.slparm);
 }
 
 }  // namespace
@@ -449,7 +449,8 @@ int energyRows(Model& m, const CanopyEnvironment& env, const UnderSnow& under) {
     EBSNOW(N, sc, p, r.NR, under.VAPSP, under.VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
   if (r.NR > 0)
     EBRES(N, sc, r, m.snow, m.radiation, m.turbulence, m.rsparm, m.spprop, m.constn, m.fluxes, y, m.residueSaved);
-  EBSOIL(N, sc, m.soil, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved);
+  EBSOIL(N, sc, m.soil, m.radiation, m.slparm, m.constn, m.soiltkSaved, m.fluxes, y, m.ebsoilSaved,
+         &m.soilProperties);
   return N;
 }
 
@@ -502,7 +503,8 @@ int waterRows(Model& m, const CanopyEnvironment& env, const UnderSnow& under,
   if (p.NSP > 0) SNOWBC(N, sc, p, r.NR, under.VAPSPT, s, m.fluxes, m.spprop, m.constn, y);
   if (r.NR > 0)
     WBRES(N, sc, r, m.snow, s, m.turbulence, m.rsparm, m.spprop, m.constn, m.residueSaved, m.fluxes, y);
-  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved, &m.ebsoilSaved);
+  WBSOIL(N, sc, s, m.radiation, m.site, m.slparm, m.constn, m.fluxes, y, m.wbsoilSaved, &m.ebsoilSaved,
+         &m.soilProperties);
   return N;
 }
 

@@ -7,9 +7,8 @@
 #include "control/frozenfailure.h"
 #include "properties/frozen.h"
 #include "properties/matvl.h"
-#include "properties/soilht.h"
-#include "properties/soiltk.h"
 #include "properties/soluteconc.h"
+#include "soil/propertycache.h"
 #include "textio/runstop.h"
 
 namespace talm {
@@ -68,25 +67,28 @@ void lowerBoundaryTemperature(Model& m, Streams& io, float TMPBC) {
   }
   // Estimated from the annual mean: the boundary node relaxes towards TSAVG and its neighbour
   // as the bottom of a layer one damping depth of the annual wave thick.
-  Array1<float, MXSOIL> TK;
-  Array1<float, MXSOIL> CS;
-  SOILTK(NS, TK, s.VLCDT, s.VICDT, m.soiltkSaved, m.slparm, m.constn);
-  SOILHT(NS, CS, s.VLCDT, s.VICDT, s.TSDT, s.MATDT, s.CONCDT, m.slparm, m.constn);
+  // Only the boundary node's conductivity and capacity count.
+  SoilPropertyCache& cache = m.soilProperties;
+  cache.prepare(NS, m.slparm, m.constn);
+  float TLCONC = 0.0f;
+  for (int J = 1; J <= m.slparm.NSALT; ++J) TLCONC += s.CONCDT(J, NS);
+  const float TK = cache.thermalConductivity(NS, s.VLCDT(NS), s.VICDT(NS), m.constn);
+  float CS = cache.heatCapacity(NS, s.VLCDT(NS), s.VICDT(NS), s.TSDT(NS), s.MATDT(NS), TLCONC, m.slparm, m.constn);
   if (s.TSDT(NS) <= 0.0f) {
     // A frozen node stores latent heat too: the liquid released by one degree of warming.
     const float TSNS = s.TSDT(NS);
     const float VLCNS = s.VLCDT(NS);
     s.TSDT(NS) += s.TSDT(NS - 1) <= s.TSDT(NS) ? -1.0f : 1.0f;
     frozen(m, io, NS);
-    CS(NS) += std::fabs((VLCNS - s.VLCDT(NS)) * m.constn.RHOL * m.constn.LF);
+    CS += std::fabs((VLCNS - s.VLCDT(NS)) * m.constn.RHOL * m.constn.LF);
     s.TSDT(NS) = TSNS;
     frozen(m, io, NS);
   }
   const float DT = m.step.W.DT;
-  const float DAMPNG = std::sqrt(2.0f * TK(NS) / (CS(NS) * OMEGA));
+  const float DAMPNG = std::sqrt(2.0f * TK / (CS * OMEGA));
   const float DZS = s.ZS(NS) - s.ZS(NS - 1);
   const float C1DDT = (2.0f * DZS / DAMPNG + 1.0f) / DT;
-  s.TSDT(NS) = s.TSDT(NS) - (2.0f * TK(NS) / (CS(NS) * DAMPNG * DZS * C1DDT)) * (s.TSDT(NS) - s.TSDT(NS - 1)) -
+  s.TSDT(NS) = s.TSDT(NS) - (2.0f * TK / (CS * DAMPNG * DZS * C1DDT)) * (s.TSDT(NS) - s.TSDT(NS - 1)) -
                (OMEGA / C1DDT) * (s.TSDT(NS) - s.TSAVG);
 }
 

@@ -21,6 +21,8 @@ void INPUT(Model& model, Streams& io) {
   if (model.slparm.NSALT > 0) inputSolutes(model, io);
   inputProfiles(model, io);
   inputSoil(model, io);
+  // The soil is set: the properties of its nodes are evaluated afresh from here on.
+  model.soilProperties.reset();
   io.write(MAINOUT, "/,/,' SIMULATION BEGINS',/");
 }
 

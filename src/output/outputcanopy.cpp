@@ -16,8 +16,16 @@ constexpr float RHZERO = 999.9f;    // absent layer, relative humidity (%)
 constexpr float VPZERO = 9.999f;    // absent layer, vapour pressure (kPa)
 constexpr float VPCOEF = 0.4619f;   // gas constant of water vapour (kPa m3/kg/K)
 
+constexpr std::size_t RECORD_VALUES = 96;  // room for the longest canopy record (91 reals after the stamp)
+
 Values stamp(const Model& m, int JULIAN, int HOUR, int YEAR) {
-  return {JULIAN, HOUR, YEAR, m.canopy.NC};
+  Values v;
+  v.reserve(RECORD_VALUES);
+  v.emplace_back(JULIAN);
+  v.emplace_back(HOUR);
+  v.emplace_back(YEAR);
+  v.emplace_back(m.canopy.NC);
+  return v;
 }
 
 }  // namespace

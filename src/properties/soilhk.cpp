@@ -45,6 +45,19 @@ float relativeConductivity(int I, float MAT, const SLPARM& SL) {
   }
 }
 
+float soilPoreSpace(int I, const SLPARM& SL, const CONSTN& CN) {
+  return 1.0f - (SL.OM(I) / CN.RHOOM + (1.0f - SL.OM(I)) / CN.RHOM) * SL.RHOB(I);
+}
+
+float frozenConductivity(float HK, float VIC, float POROS) {
+  if (VIC <= 0.0f) return HK;
+  if (POROS - VIC >= 0.13f) {
+    const float FRACT = (POROS - VIC - 0.13f) / (POROS - 0.13f);
+    return FRACT * HK;
+  }
+  return 0.0f;
+}
+
 void SOILHK(int NS, Array1<float, MXSOIL>& HK, const Array1<float, MXSOIL>& MAT,
             const Array1<float, MXSOIL>& VIC, const SLPARM& SL, const CONSTN& CN) {
   // 1. Conductivity of the retention model.
@@ -52,14 +65,7 @@ void SOILHK(int NS, Array1<float, MXSOIL>& HK, const Array1<float, MXSOIL>& MAT,
     for (int I = 1; I <= NS; ++I) HK(I) = SL.SATK(I) * relativeConductivity(I, MAT(I), SL);
   // 2. Ice correction.
   for (int I = 1; I <= NS; ++I) {
-    if (VIC(I) <= 0.0f) continue;
-    const float POROS = 1.0f - (SL.OM(I) / CN.RHOOM + (1.0f - SL.OM(I)) / CN.RHOM) * SL.RHOB(I);
-    if (POROS - VIC(I) >= 0.13f) {
-      const float FRACT = (POROS - VIC(I) - 0.13f) / (POROS - 0.13f);
-      HK(I) = FRACT * HK(I);
-    } else {
-      HK(I) = 0.0f;
-    }
+    if (!(VIC(I) <= 0.0f)) HK(I) = frozenConductivity(HK(I), VIC(I), soilPoreSpace(I, SL, CN));
   }
 }
 

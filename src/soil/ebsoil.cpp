@@ -18,24 +18,32 @@
 namespace talm {
 
 void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const SLPARM& SL,
-            const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV) {
+            const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV,
+            SoilPropertyCache* CACHE) {
   const int NS = S.NS;
   const TimeWeights& W = SC.W;
   const bool FIRST = SC.ITER == 1;
+  if (!CACHE) {
+    SoilPropertyCache fresh;
+    EBSOIL(N, SC, S, RAD, SL, CN, TKSAVED, FX, SYS, SV, &fresh);
+    return;
+  }
+  SoilPropertyCache& PC = *CACHE;
+  if (!TKSAVED.computed) soilTkFactors(TKSAVED, CN);
 
   // 1. Vapour fluxes.
-  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, SL, CN);
-  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, SL,
+  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, PC, SL, CN);
+  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
          CN);
   WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
 
   // 2. Liquid fluxes.
   if (FIRST) {
-    SOILHK(NS, SV.HKT, S.MAT, S.VIC, SL, CN);
+    SOILHK(NS, SV.HKT, S.MAT, S.VIC, PC, SL, CN);
     CONDUC(NS, S.ZS, SV.HKT, SV.CONHT);
     QLSOIL(NS, S.ZS, SV.QSLT, SV.CONHT, S.MAT);
   }
-  SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, SL, CN);
+  SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, PC, SL, CN);
   CONDUC(NS, S.ZS, SV.HKDT, SV.CONH);
   QLSOIL(NS, S.ZS, SV.QSLDT, SV.CONH, S.MATDT);
   WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, W);
@@ -44,14 +52,14 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   limitFrozenInflow(NS, S, W, FX.QSL, SV.CONH, &SV.FLAGS, SL);
 
   // 4. Thermal conductivity and conductance.
-  if (FIRST) SOILTK(NS, SV.TKT, S.VLC, S.VIC, TKSAVED, SL, CN);
-  SOILTK(NS, SV.TKDT, S.VLCDT, S.VICDT, TKSAVED, SL, CN);
+  if (FIRST) SOILTK(NS, SV.TKT, S.VLC, S.VIC, PC, SL, CN);
+  SOILTK(NS, SV.TKDT, S.VLCDT, S.VICDT, PC, SL, CN);
   WEIGHT(NS, SV.TK, SV.TKT, SV.TKDT, W);
   CONDUC(NS, S.ZS, SV.TK, SV.CON);
 
   // 5. Heat capacity.
-  if (FIRST) SOILHT(NS, SV.CST, S.VLC, S.VIC, S.TS, S.MAT, S.CONC, SL, CN);
-  SOILHT(NS, SV.CSDT, S.VLCDT, S.VICDT, S.TSDT, S.MATDT, S.CONCDT, SL, CN);
+  if (FIRST) SOILHT(NS, SV.CST, S.VLC, S.VIC, S.TS, S.MAT, S.CONC, PC, SL, CN);
+  SOILHT(NS, SV.CSDT, S.VLCDT, S.VICDT, S.TSDT, S.MATDT, S.CONCDT, PC, SL, CN);
   WEIGHT(NS, SV.CS, SV.CST, SV.CSDT, W);
 
   // 6. Rows.
@@ -115,7 +123,7 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     float DLDM = 0.0f;
     FSLOPE(J, DLDTDT, S.TSDT(J) + TKELVIN, S.MATDT, S.CONCDT, S.VLCDT, SL, CN);
     FSLOPE(J, DLDT, T, S.MAT, S.CONC, S.VLC, SL, CN);
-    MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
+    DLDM = PC.retentionSlope(J, S.MATDT(J), S.VLCDT(J), SL);
     if (DLDM != 0.0f) DMDT(J) = DLDTDT / DLDM;
     SYS.B1(R) += -0.5f * (DLDT + DLDTDT) * LATENT * soilNodeThickness(J, S.ZS) / W.DT;
   }

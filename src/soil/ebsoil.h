@@ -11,6 +11,7 @@
 #include "model/systems.h"
 #include "properties/soiltk.h"
 #include "soil/frozeninflow.h"
+#include "soil/propertycache.h"
 #include "soil/qvsoil.h"
 #include "soil/soilstate.h"
 
@@ -28,7 +29,10 @@ namespace talm {
 // (W/m2/K), including the apparent heat capacity of freezing for nodes with ICESDT = 1.
 // Sets FX.QSL (m/s), FX.QSV (kg/m2/s) for interfaces 1 .. NS-1, FX.GFLUX (W/m2, into the soil),
 // SV.CS for ADJUST. On return N = N + NS - 2, the last row.
+// CACHE, when given, holds the node properties of the states last evaluated (shared with the
+// water balance and kept from one iteration to the next); without it they are all evaluated.
 void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const SLPARM& SL,
-            const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV);
+            const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV,
+            SoilPropertyCache* CACHE = nullptr);
 
 }  // namespace talm

@@ -28,8 +28,9 @@ void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<floa
   };
   bool IFLAG = false;
   // 1. Pass 1, bottom up, with the upstream flags.
+  // The free pore space matters to frozen nodes only.
   for (int I = NS - 1; I >= 2; --I) {
-    const float QM = QMAX(I);
+    const float QM = S.VICDT(I) > 0.0f ? QMAX(I) : 0.0f;
     if (S.VICDT(I) > 0.0f && QM < QSL(I - 1) - QSL(I)) {
       IFLAG = true;
       if (QSL(I - 1) <= 0.0f) {
@@ -52,7 +53,7 @@ void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<floa
   }
   // 2. Surface node: only upward inflow is possible.
   setFlags(1, QSL, FLAGS);
-  const float QM1 = QMAX(1);
+  const float QM1 = S.VICDT(1) > 0.0f ? QMAX(1) : 0.0f;
   if (S.VICDT(1) > 0.0f && QM1 < -QSL(1)) {
     IFLAG = true;
     CON(1) = 0.0f;
@@ -61,7 +62,7 @@ void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<floa
   // 3. Pass 2, top down, when pass 1 cut anything; the flags stand.
   if (!IFLAG) return;
   for (int I = 2; I <= NS - 1; ++I) {
-    const float QM = QMAX(I);
+    const float QM = S.VICDT(I) > 0.0f ? QMAX(I) : 0.0f;
     if (S.VICDT(I) > 0.0f && QM < QSL(I - 1) - QSL(I)) {
       if (QSL(I) >= 0.0f) {
         CON(I - 1) = 0.0f;

@@ -8,6 +8,7 @@
 #include "properties/conduc.h"
 #include "properties/vslope.h"
 #include "soil/enhanc.h"
+#include "soil/propertycache.h"
 
 namespace talm {
 
@@ -15,13 +16,13 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
             const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
             const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
             const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
-            QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN) {
+            QvsoilSaved& SV, SoilPropertyCache& CACHE, const SLPARM& SL, const CONSTN& CN) {
+  CACHE.prepare(NS, SL, CN);
   const float PRATIO = CN.PRESUR > 0.0f ? CN.P0 / CN.PRESUR : 1.0f;  // P0 / air pressure (-)
   const float GMR = CN.G * WMOLAR / CN.UGAS;  // converts potential over temperature (K/m)
   // 1. Node coefficients.
   for (int I = 1; I <= NS; ++I) {
-    const float VAC =
-        1.0f - (SL.OM(I) / CN.RHOOM + (1.0f - SL.OM(I)) / CN.RHOM) * SL.RHOB(I) - VLC(I) - VIC(I);
+    const float VAC = CACHE.constants(I).POROS - VLC(I) - VIC(I);
     if (MAT(I) >= SL.SOILWRC(I, 1) || VAC <= 0.0f) {
       // 1.1 Saturated, or no air space: no vapour transfer.
       SV.DVT(I) = 0.0f;
@@ -35,15 +36,12 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
     float DV = CN.VDIFF * PRATIO * TRATIO * TRATIO;
     // The exponent is 1 unless a site says otherwise; a general power costs far more.
     DV = DV * SL.VAPCOF(I) * (SL.VAPEXP(I) == 1.0f ? VAC : std::pow(VAC, SL.VAPEXP(I)));
-    float EN = 0.0f;
-    ENHANC(I, EN, VLC, SL);
-    float S = 0.0f;
+    const float EN = CACHE.enhancement(I, VLC(I));
     float SATVAP = 0.0f;
-    VSLOPE(S, SATVAP, TS(I), CN);
+    const float S = CACHE.slope(I, TS(I), SATVAP, CN);
     float TLCONC = 0.0f;
     for (int K = 1; K <= SL.NSALT; ++K) TLCONC += CONC(K, I);
-    const float TOTPOT = MAT(I) - TMP * TLCONC * CN.UGAS / CN.G;
-    SV.HUMID(I) = kelvinHumidity(TOTPOT, TMP, CN);
+    SV.HUMID(I) = CACHE.humidity(I, MAT(I), TS(I), TLCONC, CN);
     SV.DVT(I) = DV * EN * SV.HUMID(I) * S;
     SV.DVP(I) = DV * SATVAP;
   }
@@ -55,6 +53,15 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
     QSV(I) = SV.CONVP(I) * (SV.HUMID(I) - SV.HUMID(I + 1)) + SV.CONVT(I) * (TS(I) - TS(I + 1));
     DCONVP(I) = GMR / (TS(I) + TKELVIN) * SV.CONVP(I);
   }
+}
+
+void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
+            const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
+            const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN) {
+  SoilPropertyCache fresh;
+  QVSOIL(NS, QSV, ZS, TS, MAT, VLC, VIC, CONC, DCONVP, SV, fresh, SL, CN);
 }
 
 }  // namespace talm

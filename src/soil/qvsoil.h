@@ -9,6 +9,8 @@
 
 namespace talm {
 
+struct SoilPropertyCache;  // soil/propertycache.h
+
 // For one state of the soil (begin or end of step: TS (C), MAT (m), VLC, VIC (m3/m3), CONC
 // (mol/kg water)) and the node depths ZS (m): the vapour flux QSV(I) from node I to I+1
 // (kg/m2/s, downward) and DCONVP(I), the derivative of QSV(I) with respect to MAT(I)
@@ -20,5 +22,12 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
             const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
             const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
             QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN);
+
+// The same, with the node properties taken from CACHE where a node's state is unchanged.
+void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
+            const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
+            const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            QvsoilSaved& SV, SoilPropertyCache& CACHE, const SLPARM& SL, const CONSTN& CN);
 
 }  // namespace talm

@@ -73,10 +73,16 @@ void addConductivitySlopes(int N, const Soil& S, const TimeWeights& W, const SLP
 
 void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
             const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
-            const EbsoilSaved* BEGIN) {
+            const EbsoilSaved* BEGIN, SoilPropertyCache* CACHE) {
   const int NS = S.NS;
   const TimeWeights& W = SC.W;
   const bool FIRST = SC.ITER == 1;
+  if (!CACHE) {
+    SoilPropertyCache fresh;
+    WBSOIL(N, SC, S, RAD, SITE, SL, CN, FX, SYS, SV, BEGIN, &fresh);
+    return;
+  }
+  SoilPropertyCache& PC = *CACHE;
 
   // 1. Top of the column.
   if (N == 1) SYS.A2(1) = 0.0f;
@@ -89,19 +95,19 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     SV.CONT = BEGIN->CONHT;
     SV.QSLT = BEGIN->QSLT;
   } else if (FIRST) {
-    QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, SL, CN);
+    QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, PC, SL, CN);
   }
-  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, SL,
+  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
          CN);
   WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
 
   // 3. Liquid fluxes.
   if (FIRST && !BEGIN) {
-    SOILHK(NS, SV.HKT, S.MAT, S.VIC, SL, CN);
+    SOILHK(NS, SV.HKT, S.MAT, S.VIC, PC, SL, CN);
     CONDUC(NS, S.ZS, SV.HKT, SV.CONT);
     QLSOIL(NS, S.ZS, SV.QSLT, SV.CONT, S.MAT);
   }
-  SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, SL, CN);
+  SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, PC, SL, CN);
   CONDUC(NS, S.ZS, SV.HKDT, SV.CON);
   QLSOIL(NS, S.ZS, SV.QSLDT, SV.CON, S.MATDT);
   WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, W);
@@ -139,8 +145,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     FX.SEEP = 0.0f;
   } else if (S.MATDT(1) < 0.0f || SYS.D2(N) < 0.0f) {
     // 6.4 Unsaturated, or saturated and losing water.
-    float DLDM = 0.0f;
-    MATVL3(1, S.MATDT(1), S.VLCDT(1), DLDM, SL);
+    const float DLDM = PC.retentionSlope(1, S.MATDT(1), S.VLCDT(1), SL);
     if (SATURATED(1) && (-SYS.B2(N) < SV.CON(1) * 1.0e-6f || SV.CON(1) <= 0.0f)) {
       SV.ISAT = SV.ISAT + 1;
       SV.NODE(SV.ISAT) = 1;
@@ -172,8 +177,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
       FX.FLOLAT(J) = 0.0f;
     } else {
       // 7.2 Unfrozen: the unknown is the matric potential.
-      float DLDM = 0.0f;
-      MATVL3(J, S.MATDT(J), S.VLCDT(J), DLDM, SL);
+      const float DLDM = PC.retentionSlope(J, S.MATDT(J), S.VLCDT(J), SL);
       if (SATURATED(J)) {
         SV.ISAT = SV.ISAT + 1;
         SV.NODE(SV.ISAT) = J;

@@ -33,9 +33,10 @@ namespace talm {
 // NS-1) (m/s). On return N = N + NS - 2, the last row.
 // BEGIN, when given, is the energy balance's saved state of the same sub-step: its begin-of-step
 // vapour and liquid fluxes and conductances are the same as this balance's and are taken from it
-// instead of being computed twice.
+// instead of being computed twice. CACHE, when given, holds the node properties of the states
+// last evaluated, as for EBSOIL.
 void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
             const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
-            const EbsoilSaved* BEGIN = nullptr);
+            const EbsoilSaved* BEGIN = nullptr, SoilPropertyCache* CACHE = nullptr);
 
 }  // namespace talm

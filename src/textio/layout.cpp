@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "textio/fixedfield.h"
+
 namespace talm {
 
 namespace {
@@ -190,7 +192,10 @@ bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
 
 // The running state of one write statement.
 struct Writer {
-  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {}
+  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {
+    record.reserve(RECORD_ROOM);
+  }
+  static constexpr std::size_t RECORD_ROOM = 640;  // characters most records fit in
 
   const std::string& layout;
   const Values& values;
@@ -218,7 +223,7 @@ struct Writer {
         record += formatI(std::get<int>(v), it.w);
         break;
       case Kind::Fixed:
-        record += formatF(real(v), it.w, it.d);
+        appendFixed(record, real(v), it.w, it.d);
         break;
       case Kind::Exponent:
         record += formatE(real(v), it.w, it.d);
