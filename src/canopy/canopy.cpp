@@ -274,54 +274,43 @@ void buryGivenLayers(Canopy& can, CanopyStructure& CS, CanopySaved& S, int M) {
   }
 }
 
-}  // namespace
-
-void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
-            Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, Snow& snow, int NSPLST,
-            int INITAL, float TA, float HUMID, const Plants& P, const CONSTN& CN, Streams& io) {
+// The first call: the first layer from the air of the hour, and the layers given in the site
+// file kept with their leaf area and biomass (their heights for fitting them to the plants).
+void startCanopy(Canopy& can, CanopyStructure& CS, CanopySaved& S, float TA, float HUMID, const Plants& P,
+                 const CONSTN& CN) {
   const int NPLANT = can.NPLANT;
   const int MZCINP = P.MZCINP;
-  const int NSP = snow.NSP;
-
-  // 1. First call: the first layer from the air of the hour; the given layers kept.
-  if (INITAL == 0) {
-    if (MZCINP <= 0) can.NC = 1;
-    S.NCLAST = 1;
-    can.TCDT(1) = TA;
-    can.VAPCDT(1) = airVapour(TA, HUMID, CN);
-    for (int J = 1; J <= NPLANT; ++J) {
-      can.TLCDT(J, 1) = can.TCDT(1);
-      can.PCANDT(J) = 0.0f;
-    }
-    if (can.WCANDT(1) <= 0.0f) can.WCANDT(1) = deadWater(HUMID, can.TCDT(1), P, CN);
-    if (MZCINP != 0) {
-      const int M = std::abs(MZCINP);
-      S.MZC = M;
-      for (int I = 1; I <= M; ++I) {
-        S.ZZC(I) = can.ZC(I);
-        S.DZCAN(I) = nodeThickness(can.ZC, I, M);
-        if (MZCINP > 0) {
-          for (int J = 1; J <= NPLANT; ++J) {
-            S.CCANLAI(J, I) = CS.CANLAI(J, I);
-            S.DDRYCAN(J, I) = CS.DRYCAN(J, I);
-          }
-        }
-      }
-      S.ZZC(M + 1) = can.ZC(M + 1);
-      // Heights of the lower layer boundaries, for fitting the given depths to the plants.
-      for (int I = 1; I <= M; ++I) S.ZMID(I) = S.ZZC(M + 1) - (S.ZZC(I + 1) + S.ZZC(I)) / 2.0f;
-      S.ZMID(M) = 0.0f;
-    }
-  } else {
-    S.NCLAST = can.NC;
+  if (MZCINP <= 0) can.NC = 1;
+  S.NCLAST = 1;
+  can.TCDT(1) = TA;
+  can.VAPCDT(1) = airVapour(TA, HUMID, CN);
+  for (int J = 1; J <= NPLANT; ++J) {
+    can.TLCDT(J, 1) = can.TCDT(1);
+    can.PCANDT(J) = 0.0f;
   }
+  if (can.WCANDT(1) <= 0.0f) can.WCANDT(1) = deadWater(HUMID, can.TCDT(1), P, CN);
+  if (MZCINP == 0) return;
+  const int M = std::abs(MZCINP);
+  S.MZC = M;
+  for (int I = 1; I <= M; ++I) {
+    S.ZZC(I) = can.ZC(I);
+    S.DZCAN(I) = nodeThickness(can.ZC, I, M);
+    if (MZCINP > 0) {
+      for (int J = 1; J <= NPLANT; ++J) {
+        S.CCANLAI(J, I) = CS.CANLAI(J, I);
+        S.DDRYCAN(J, I) = CS.DRYCAN(J, I);
+      }
+    }
+  }
+  S.ZZC(M + 1) = can.ZC(M + 1);
+  // Heights of the lower layer boundaries, for fitting the given depths to the plants.
+  for (int I = 1; I <= M; ++I) S.ZMID(I) = S.ZZC(M + 1) - (S.ZZC(I + 1) + S.ZZC(I)) / 2.0f;
+  S.ZMID(M) = 0.0f;
+}
 
-  // 2. Snow depth, and how far a plant must stand out of it.
-  S.SNODEPTH = NSP > 0 ? snow.ZSP(NSP + 1) : 0.0f;
-  const float EMERGE = leastEmergence(snow);
-
-  // 3. Leaf area of the whole plants; a canopy stands when a plant with leaves stands out of
-  //    the snow.
+// The whole plants' leaf area; whether a canopy stands: a plant with leaves stands out of the
+// snow (of depth S.SNODEPTH) by at least EMERGE.
+bool canopyStands(int NSP, float EMERGE, CanopyStructure& CS, CanopySaved& S, const Plants& P, int NPLANT) {
   bool standing = false;
   S.PLTHMAX = 0.0f;
   for (int J = 1; J <= NPLANT; ++J) {
@@ -331,112 +320,141 @@ void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
       if (NSP <= 0 || emerges(P.PLTHGT(J) - S.SNODEPTH, EMERGE)) standing = true;
     }
   }
+  return standing;
+}
 
-  if (!standing) {
-    // 4. No canopy.
-    can.NC = 0;
-  } else {
-    // 5. A canopy appearing starts from the air of the hour.
-    if (S.NCLAST == 0) {
-      can.NC = 1;
-      can.TC(1) = can.TCDT(1) = TA;
-      for (int J = 1; J <= NPLANT; ++J) can.TLCDT(J, 1) = can.TCDT(1);
-      VAPC(1) = can.VAPCDT(1) = airVapour(TA, HUMID, CN);
-      can.WCANDT(1) = NSPLST > 0 ? P.WCMAX : deadWater(HUMID, TA, P, CN);
-      WCAN(1) = can.WCANDT(1);
-    }
+// A canopy appearing starts from the air of the hour; its dead material is wet after snow.
+void startAppearingCanopy(Canopy& can, Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, int NSPLST,
+                          float TA, float HUMID, const Plants& P, const CONSTN& CN) {
+  can.NC = 1;
+  can.TC(1) = can.TCDT(1) = TA;
+  for (int J = 1; J <= can.NPLANT; ++J) can.TLCDT(J, 1) = can.TCDT(1);
+  VAPC(1) = can.VAPCDT(1) = airVapour(TA, HUMID, CN);
+  can.WCANDT(1) = NSPLST > 0 ? P.WCMAX : deadWater(HUMID, TA, P, CN);
+  WCAN(1) = can.WCANDT(1);
+}
 
-    // 6. Species in order of increasing height; those without leaves or height first.
-    Array1<float, MXPLNT> TMP{};
-    for (int J = 1; J <= NPLANT; ++J)
-      TMP(J) = P.PLTHGT(J) * P.PLTLAI(J) <= 0.0f ? 0.0f : P.PLTHGT(J);
-    for (int HTINDX = 1; HTINDX <= NPLANT; ++HTINDX) {
-      int lowest = 1;
-      for (int J = 2; J <= NPLANT; ++J)
-        if (TMP(J) < TMP(lowest)) lowest = J;
-      CS.HTORDR(HTINDX) = lowest;
-      TMP(lowest) = 9999.0f;
-    }
+// Species in order of increasing height; those without leaves or height first.
+void orderByHeight(CanopyStructure& CS, const Plants& P, int NPLANT) {
+  Array1<float, MXPLNT> TMP{};
+  for (int J = 1; J <= NPLANT; ++J) TMP(J) = P.PLTHGT(J) * P.PLTLAI(J) <= 0.0f ? 0.0f : P.PLTHGT(J);
+  for (int HTINDX = 1; HTINDX <= NPLANT; ++HTINDX) {
+    int lowest = 1;
+    for (int J = 2; J <= NPLANT; ++J)
+      if (TMP(J) < TMP(lowest)) lowest = J;
+    CS.HTORDR(HTINDX) = lowest;
+    TMP(lowest) = 9999.0f;
+  }
+}
 
-    if (MZCINP <= 0) {
-      // 7. Each species' height, biomass and leaf area above the snow, in proportion to its
-      //    height above the snow (none for a species that does not stand out of it); then the
-      //    layers.
-      for (int J = 1; J <= NPLANT; ++J) {
-        const float Z = P.PLTHGT(J) - S.SNODEPTH;
-        if (!hasLeaves(P, J) || (NSP > 0 && !emerges(Z, EMERGE))) {
-          CS.PLANTZ(J) = 0.0f;
-          S.PLANTW(J) = 0.0f;
-          CS.TOTLAI(J) = 0.0f;
-        } else if (NSP > 0) {
-          CS.PLANTZ(J) = Z;
-          S.PLANTW(J) = P.PLTWGT(J) * Z / P.PLTHGT(J);
-          CS.TOTLAI(J) = P.PLTLAI(J) * Z / P.PLTHGT(J);
-        } else {
-          CS.PLANTZ(J) = P.PLTHGT(J);
-          S.PLANTW(J) = P.PLTWGT(J);
-          CS.TOTLAI(J) = P.PLTLAI(J);
-        }
-      }
-      if (MZCINP == 0)
-        CANLAY(can, CS, S, NCMAX, P, io);
-      else
-        CANLAYZC(can, CS, S, NCMAX, P);
+// Each species' height, biomass and leaf area above the snow, in proportion to its height above
+// the snow (none for a species that does not stand out of it by EMERGE).
+void plantsAboveSnow(int NSP, float EMERGE, CanopyStructure& CS, CanopySaved& S, const Plants& P, int NPLANT) {
+  for (int J = 1; J <= NPLANT; ++J) {
+    const float Z = P.PLTHGT(J) - S.SNODEPTH;
+    if (!hasLeaves(P, J) || (NSP > 0 && !emerges(Z, EMERGE))) {
+      CS.PLANTZ(J) = 0.0f;
+      S.PLANTW(J) = 0.0f;
+      CS.TOTLAI(J) = 0.0f;
+    } else if (NSP > 0) {
+      CS.PLANTZ(J) = Z;
+      S.PLANTW(J) = P.PLTWGT(J) * Z / P.PLTHGT(J);
+      CS.TOTLAI(J) = P.PLTLAI(J) * Z / P.PLTHGT(J);
     } else {
-      // 8. Given layers.
-      const int M = MZCINP;
-      NCMAX = M;
-      if (NSP > 0) {
-        // 9. Burial of the lower layers.
-        buryGivenLayers(can, CS, S, M);
-        for (int J = 1; J <= NPLANT; ++J) {
-          const float Z = P.PLTHGT(J) - S.SNODEPTH;
-          CS.PLANTZ(J) = Z > 0.0f ? Z : 0.0f;
-          CS.TOTLAI(J) = 0.0f;
-          S.PLANTW(J) = 0.0f;
-          for (int I = 1; I <= can.NC; ++I) {
-            CS.TOTLAI(J) += CS.CANLAI(J, I);
-            S.PLANTW(J) += CS.DRYCAN(J, I);
-          }
-        }
-      } else {
-        // 10. Every given layer with its given leaf area and biomass.
-        can.NC = M;
-        for (int J = 1; J <= NPLANT; ++J) {
-          CS.PLANTZ(J) = P.PLTHGT(J);
-          S.PLANTW(J) = P.PLTWGT(J);
-          CS.TOTLAI(J) = P.PLTLAI(J);
-          for (int I = 1; I <= M; ++I) {
-            CS.CANLAI(J, I) = S.CCANLAI(J, I);
-            CS.DRYCAN(J, I) = S.DDRYCAN(J, I);
-          }
-        }
-        for (int I = 1; I <= M + 1; ++I) can.ZC(I) = S.ZZC(I);
-      }
-      for (int J = 1; J <= NPLANT; ++J)
-        if (!hasLeaves(P, J)) CS.PLANTZ(J) = 0.0f;
-      // New layers take the state of the layer above them.
-      for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
-        can.TCDT(I) = can.TCDT(I - 1);
-        can.VAPCDT(I) = can.VAPCDT(I - 1);
-        for (int J = 1; J <= NPLANT; ++J) can.TLCDT(J, I) = can.TLCDT(J, I - 1);
-      }
-    }
-
-    // 11. New layers: dead material wet after snow, begin values equal to end values.
-    for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
-      can.WCANDT(I) = NSPLST > 0 ? P.WCMAX : can.WCANDT(I - 1);
-      WCAN(I) = can.WCANDT(I);
-      can.TC(I) = can.TCDT(I);
-      VAPC(I) = can.VAPCDT(I);
-      for (int J = 1; J <= NPLANT; ++J) can.TLC(J, I) = can.TLCDT(J, I);
+      CS.PLANTZ(J) = P.PLTHGT(J);
+      S.PLANTW(J) = P.PLTWGT(J);
+      CS.TOTLAI(J) = P.PLTLAI(J);
     }
   }
+}
 
-  // 12. Water on leaves that are gone or buried stays in PCANDT: it is counted there until the
-  //     precipitation at the end of the step lets it fall, with the water of the step, into the
-  //     snow or onto the ground (shedLeafWater), so that the water balance of the step sees
-  //     it leave the leaves and arrive beneath.
+// The M layers given in the site file: the lower ones buried by snow, or every layer with its
+// given leaf area and biomass; new layers take the state of the layer above them.
+void givenLayers(int M, int NSP, Canopy& can, CanopyStructure& CS, CanopySaved& S, const Plants& P) {
+  const int NPLANT = can.NPLANT;
+  if (NSP > 0) {
+    buryGivenLayers(can, CS, S, M);
+    for (int J = 1; J <= NPLANT; ++J) {
+      const float Z = P.PLTHGT(J) - S.SNODEPTH;
+      CS.PLANTZ(J) = Z > 0.0f ? Z : 0.0f;
+      CS.TOTLAI(J) = 0.0f;
+      S.PLANTW(J) = 0.0f;
+      for (int I = 1; I <= can.NC; ++I) {
+        CS.TOTLAI(J) += CS.CANLAI(J, I);
+        S.PLANTW(J) += CS.DRYCAN(J, I);
+      }
+    }
+  } else {
+    can.NC = M;
+    for (int J = 1; J <= NPLANT; ++J) {
+      CS.PLANTZ(J) = P.PLTHGT(J);
+      S.PLANTW(J) = P.PLTWGT(J);
+      CS.TOTLAI(J) = P.PLTLAI(J);
+      for (int I = 1; I <= M; ++I) {
+        CS.CANLAI(J, I) = S.CCANLAI(J, I);
+        CS.DRYCAN(J, I) = S.DDRYCAN(J, I);
+      }
+    }
+    for (int I = 1; I <= M + 1; ++I) can.ZC(I) = S.ZZC(I);
+  }
+  for (int J = 1; J <= NPLANT; ++J)
+    if (!hasLeaves(P, J)) CS.PLANTZ(J) = 0.0f;
+  for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
+    can.TCDT(I) = can.TCDT(I - 1);
+    can.VAPCDT(I) = can.VAPCDT(I - 1);
+    for (int J = 1; J <= NPLANT; ++J) can.TLCDT(J, I) = can.TLCDT(J, I - 1);
+  }
+}
+
+// Layers new in this step: dead material wet after snow, begin values equal to end values.
+void startNewLayers(Canopy& can, CanopySaved& S, Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN,
+                    int NSPLST, const Plants& P) {
+  for (int I = (S.NCLAST > 1 ? S.NCLAST : 1) + 1; I <= can.NC; ++I) {
+    can.WCANDT(I) = NSPLST > 0 ? P.WCMAX : can.WCANDT(I - 1);
+    WCAN(I) = can.WCANDT(I);
+    can.TC(I) = can.TCDT(I);
+    VAPC(I) = can.VAPCDT(I);
+    for (int J = 1; J <= can.NPLANT; ++J) can.TLC(J, I) = can.TLCDT(J, I);
+  }
+}
+
+}  // namespace
+
+void CANOPY(Canopy& can, CanopyStructure& CS, CanopySaved& S, int& NCMAX,
+            Array1<float, MXCAN + 1>& VAPC, Array1<float, MXCAN>& WCAN, Snow& snow, int NSPLST,
+            int INITAL, float TA, float HUMID, const Plants& P, const CONSTN& CN, Streams& io) {
+  const int NPLANT = can.NPLANT;
+  const int MZCINP = P.MZCINP;
+  const int NSP = snow.NSP;
+  if (INITAL == 0)
+    startCanopy(can, CS, S, TA, HUMID, P, CN);
+  else
+    S.NCLAST = can.NC;
+
+  // Snow depth, how far a plant must stand out of it, and whether a canopy stands.
+  S.SNODEPTH = NSP > 0 ? snow.ZSP(NSP + 1) : 0.0f;
+  const float EMERGE = leastEmergence(snow);
+  if (!canopyStands(NSP, EMERGE, CS, S, P, NPLANT)) {
+    can.NC = 0;
+    return;
+  }
+  if (S.NCLAST == 0) startAppearingCanopy(can, VAPC, WCAN, NSPLST, TA, HUMID, P, CN);
+  orderByHeight(CS, P, NPLANT);
+  if (MZCINP <= 0) {
+    plantsAboveSnow(NSP, EMERGE, CS, S, P, NPLANT);
+    if (MZCINP == 0)
+      CANLAY(can, CS, S, NCMAX, P, io);
+    else
+      CANLAYZC(can, CS, S, NCMAX, P);
+  } else {
+    NCMAX = MZCINP;
+    givenLayers(MZCINP, NSP, can, CS, S, P);
+  }
+  startNewLayers(can, S, VAPC, WCAN, NSPLST, P);
+  // Water on leaves that are gone or buried stays in PCANDT: it is counted there until the
+  // precipitation at the end of the step lets it fall, with the water of the step, into the
+  // snow or onto the ground (shedLeafWater), so that the water balance of the step sees it
+  // leave the leaves and arrive beneath.
 }
 
 }  // namespace talm
