@@ -14,12 +14,12 @@
 namespace talm {
 
 float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
-                         const LeafWork& W, int J, int I) {
+                         const LeafWork& WORK, int J, int I) {
   const float CS = leafCS(E, J, I);
   const float GH = leafGH(E, SV, J, I);
   const float TLW = E.LWS.TLCLWR(J, I);
-  const float A1L = W.A1LWR(J, I);
-  return TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - W.AVGTMP(I)) * GH + leafQ(E, J, I)) /
+  const float A1L = WORK.A1LWR(J, I);
+  return TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH + leafQ(E, J, I)) /
                    (CS + GH + A1L);
 }
 
@@ -66,24 +66,24 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
   const int NPLANT = CAN.NPLANT;
   const TimeWeights& TW = E.SC.W;
   const CONSTN& CN = E.CN;
-  LeafWork W;
+  LeafWork WORK;
 
   // 1. Soil water potential seen by the roots; positive potentials count as 0.
   for (int K = 1; K <= E.SOIL.NS; ++K) {
     XTRACT(K) = 0.0f;
-    W.AVGMAT(K) = TW.WT * E.SOIL.MAT(K) + TW.WDT * E.SOIL.MATDT(K);
-    if (W.AVGMAT(K) > 0.0f) W.AVGMAT(K) = 0.0f;
+    WORK.AVGMAT(K) = TW.WT * E.SOIL.MAT(K) + TW.WDT * E.SOIL.MATDT(K);
+    if (WORK.AVGMAT(K) > 0.0f) WORK.AVGMAT(K) = 0.0f;
   }
   TRNSP(NPLANT + 1) = 0.0f;
 
   // 2. Layer air, long-wave derivative of the leaves, boundary-layer resistances.
   for (int I = 1; I <= NC; ++I) {
-    W.AVGTMP(I) = CAN.TCDT(I);
-    W.AVGVAP(I) = CAN.VAPCDT(I);
+    WORK.AVGTMP(I) = CAN.TCDT(I);
+    WORK.AVGVAP(I) = CAN.VAPCDT(I);
     if (E.PL.ISTOMATE == 2) {
       float S = 0.0f, SATV = 0.0f;
-      VSLOPE(S, SATV, W.AVGTMP(I), CN);
-      W.AVGDEF(I) = SATV - W.AVGVAP(I);
+      VSLOPE(S, SATV, WORK.AVGTMP(I), CN);
+      WORK.AVGDEF(I) = SATV - WORK.AVGVAP(I);
     }
     LY.HEATC(I) = 0.0f;
     LY.DHEATC(I) = 0.0f;
@@ -91,14 +91,14 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     LY.DETLYR(I) = 0.0f;
     LY.DTLDTC(I) = 0.0f;
     const float DIFTOT = E.TR.DIFKL(NPLANT + 1, I);
-    W.DRYDEAD(I) = 0.0f;
+    WORK.DRYDEAD(I) = 0.0f;
     for (int J = 1; J <= NPLANT; ++J) {
       // A layer that intercepts no long-wave has no long-wave derivative.
       const float TK = E.LWS.TLCLWR(J, I) + TKELVIN;
-      W.A1LWR(J, I) = DIFTOT > 0.0f ? 8.0f * (1.0f - E.TR.TDIFFC(I)) * E.TR.DIFKL(J, I) / DIFTOT *
+      WORK.A1LWR(J, I) = DIFTOT > 0.0f ? 8.0f * (1.0f - E.TR.TDIFFC(I)) * E.TR.DIFKL(J, I) / DIFTOT *
                                           E.LW.EMITC * E.LW.STEFAN * TK * TK * TK
                                     : 0.0f;
-      if (E.PL.ITYPE(J) == 0) W.DRYDEAD(I) += E.CS.DRYCAN(J, I);
+      if (E.PL.ITYPE(J) == 0) WORK.DRYDEAD(I) += E.CS.DRYCAN(J, I);
       LY.GHELD(J, I) = 0.0f;
       // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
       // re-solution for changed solute concentrations keeps them, so that it solves the same
@@ -118,26 +118,26 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
 
   // 3. Each species by its branch.
   for (int J = 1; J <= NPLANT; ++J) {
-    W.SUMET = 0.0f;
-    W.SUMEV = 0.0f;
-    W.FRACTN = 1.0f;
+    WORK.SUMET = 0.0f;
+    WORK.SUMEV = 0.0f;
+    WORK.FRACTN = 1.0f;
     for (int I = 1; I <= NC; ++I) {
-      W.PEVAP(I) = 0.0f;
-      W.RSTOM(I) = 0.0f;
-      W.HUMID(I) = 0.0f;
-      W.VTSLOP(I) = 0.0f;
+      WORK.PEVAP(I) = 0.0f;
+      WORK.RSTOM(I) = 0.0f;
+      WORK.HUMID(I) = 0.0f;
+      WORK.VTSLOP(I) = 0.0f;
     }
     if (E.CS.TOTLAI(J) == 0.0f) {
       TRNSP(J) = 0.0f;
       continue;
     }
     if (E.PL.ITYPE(J) == 0) {
-      DEADCAN(E, CAN, SV, W, J);
+      DEADCAN(E, CAN, SV, WORK, J);
       SV.INIT(J) = 2;
     } else {
       CAN.PCANDT(J) = 0.0f;
-      if (E.RG.IEVAP(J) == 0 || CAN.PCAN(J) > 0.0f) WETLEAF(E, CAN, SV, W, J);
-      if (CAN.PCANDT(J) <= 0.0f && E.RG.IEVAP(J) != 0) TRANSP(E, CAN, SV, W, J, TRNSP, XTRACT);
+      if (E.RG.IEVAP(J) == 0 || CAN.PCAN(J) > 0.0f) WETLEAF(E, CAN, SV, WORK, J);
+      if (CAN.PCANDT(J) <= 0.0f && E.RG.IEVAP(J) != 0) TRANSP(E, CAN, SV, WORK, J, TRNSP, XTRACT);
     }
 
     // 4. Results of the species. The leaf temperature follows the air through the leaf's
@@ -156,23 +156,23 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     // Dead material and wet leaves give vapour from the water they hold (GHELD).
     const bool DEAD = E.PL.ITYPE(J) == 0;
     const bool WETLEFT = !DEAD && CAN.PCAN(J) > 0.0f && CAN.PCANDT(J) > 0.0f;
-    TRNSP(J) = W.FRACTN * W.SUMET + W.SUMEV;
+    TRNSP(J) = WORK.FRACTN * WORK.SUMET + WORK.SUMEV;
     for (int I = 1; I <= NC; ++I) {
       const float L = E.CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
       const float GH = leafGH(E, SV, J, I);
-      const float R = W.RSTOM(I) + SV.RVCAN(J, I);
-      LY.HEATC(I) += (CAN.TLCDT(J, I) - W.AVGTMP(I)) * GH;
-      LY.ETLYR(I) += W.FRACTN * SV.ETCAN(J, I) + W.PEVAP(I);
+      const float R = WORK.RSTOM(I) + SV.RVCAN(J, I);
+      LY.HEATC(I) += (CAN.TLCDT(J, I) - WORK.AVGTMP(I)) * GH;
+      LY.ETLYR(I) += WORK.FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I);
       LY.DHEATC(I) += GH;
-      const float G = (DEAD && W.DRYDEAD(I) > 0.0f) || WETLEFT ? L / R : 0.0f;
+      const float G = (DEAD && WORK.DRYDEAD(I) > 0.0f) || WETLEFT ? L / R : 0.0f;
       LY.DETLYR(I) += G;
       LY.GHELD(J, I) = DEAD || WETLEFT ? G : 0.0f;
       // Heat storage of the plant material: dead material holds its water as well.
       const float STORE = E.PL.ITYPE(J) == 0
                               ? (CAN.WCAN(I) * CN.CL + CN.CR) * E.CS.DRYCAN(J, I) / E.SC.W.DT
                               : leafCS(E, J, I);
-      LY.DTLDTC(I) += GH * GH / (GH + STORE + W.A1LWR(J, I) + CN.LV * W.HUMID(I) * W.VTSLOP(I) * L / R);
+      LY.DTLDTC(I) += GH * GH / (GH + STORE + WORK.A1LWR(J, I) + CN.LV * WORK.HUMID(I) * WORK.VTSLOP(I) * L / R);
     }
   }
 

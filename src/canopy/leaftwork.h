@@ -43,6 +43,6 @@ inline float leafQ(const CanopyEnvironment& E, int J, int I) {
 // Temperature of leaves that lose no water: their energy balance of storage, exchange with the
 // air, linearised long-wave and absorbed radiation closes.
 float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
-                         const LeafWork& W, int J, int I);
+                         const LeafWork& WORK, int J, int I);
 
 }  // namespace talm

@@ -30,14 +30,14 @@ bool rooted(const CanopyEnvironment& E, int J, int K) {
   return E.CS.ROOTDN(J, K) > 0.0f && E.CS.RROOT(J, K) > 0.0f;
 }
 
-RootSums rootSums(const CanopyEnvironment& E, const LeafWork& W, int J, float PXYLEM) {
+RootSums rootSums(const CanopyEnvironment& E, const LeafWork& WORK, int J, float PXYLEM) {
   RootSums R;
   for (int K = 1; K <= E.SOIL.NS; ++K) {
     if (!rooted(E, J, K)) continue;
-    if (W.AVGMAT(K) < PXYLEM) {
+    if (WORK.AVGMAT(K) < PXYLEM) {
       R.IROOT = 1;
     } else {
-      R.RSOIL += E.CS.RROOT(J, K) * W.AVGMAT(K);
+      R.RSOIL += E.CS.RROOT(J, K) * WORK.AVGMAT(K);
       R.SRROOT += E.CS.RROOT(J, K);
     }
   }
@@ -45,20 +45,20 @@ RootSums rootSums(const CanopyEnvironment& E, const LeafWork& W, int J, float PX
 }
 
 // Shut stomata: no water is lost and the leaves take their dry temperature.
-void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J) {
-  W.SUMET = 0.0f;
+void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J) {
+  WORK.SUMET = 0.0f;
   for (int I = 1; I <= CAN.NC; ++I) {
     if (E.CS.CANLAI(J, I) <= 0.0f) continue;
-    W.HUMID(I) = 0.0f;
-    W.RSTOM(I) = RSHUT;
+    WORK.HUMID(I) = 0.0f;
+    WORK.RSTOM(I) = RSHUT;
     SV.ETCAN(J, I) = 0.0f;
-    CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, W, J, I);
+    CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, WORK, J, I);
   }
 }
 
 }  // namespace
 
-void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J,
+void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
             Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
   const CONSTN& CN = E.CN;
   const Plants& PL = E.PL;
@@ -76,12 +76,12 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       MIN = MAX = K;
       continue;
     }
-    if (W.AVGMAT(K) < W.AVGMAT(MIN)) MIN = K;
-    if (W.AVGMAT(K) / CS.RROOT(J, K) > W.AVGMAT(MAX) / CS.RROOT(J, MAX)) MAX = K;
+    if (WORK.AVGMAT(K) < WORK.AVGMAT(MIN)) MIN = K;
+    if (WORK.AVGMAT(K) / CS.RROOT(J, K) > WORK.AVGMAT(MAX) / CS.RROOT(J, MAX)) MAX = K;
   }
   if (MIN == 0) {
     // A plant without roots cannot draw water: its stomata stay shut.
-    shut(E, CAN, SV, W, J);
+    shut(E, CAN, SV, WORK, J);
     SV.INIT(J) = 1;
     return;
   }
@@ -91,7 +91,7 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
   Array1<float, MXCAN> FSTOM{};
   for (int I = 1; I <= NC; ++I) {
     if (I == 1 || CS.CANLAI(J, I) > 0.0f)
-      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), W.AVGTMP(I), W.AVGDEF(I), PL, CN);
+      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), PL, CN);
   }
 
   // T2. Whole-plant vapour deficit and harmonic mean vapour resistance.
@@ -99,11 +99,11 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
   for (int I = 1; I <= NC; ++I) {
     const float L = CS.CANLAI(J, I);
     if (L <= 0.0f) continue;
-    if (W.FRACTN > 0.999f) W.PEVAP(I) = 0.0f;
-    W.HUMID(I) = 1.0f;
+    if (WORK.FRACTN > 0.999f) WORK.PEVAP(I) = 0.0f;
+    WORK.HUMID(I) = 1.0f;
     float SATV = 0.0f;
-    VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
-    VAPDEF += (SATV - W.AVGVAP(I)) * L;
+    VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+    VAPDEF += (SATV - WORK.AVGVAP(I)) * L;
     RVAVG += L / SV.RVCAN(J, I);
   }
   VAPDEF = VAPDEF / TOTLAI;
@@ -114,11 +114,11 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
   RootSums R;
   bool STORED = false;
   while (true) {
-    if (SV.INIT(J) == 1) PXYLEM = 2.0f * W.AVGMAT(MAX);
-    R = rootSums(E, W, J, PXYLEM);
+    if (SV.INIT(J) == 1) PXYLEM = 2.0f * WORK.AVGMAT(MAX);
+    R = rootSums(E, WORK, J, PXYLEM);
     if (SV.INIT(J) < 2) break;
-    W.SUMET = R.RSOIL - PXYLEM * R.SRROOT;
-    if (W.SUMET * R.SRROOT > 0.0f) {
+    WORK.SUMET = R.RSOIL - PXYLEM * R.SRROOT;
+    if (WORK.SUMET * R.SRROOT > 0.0f) {
       STORED = true;
       break;
     }
@@ -128,7 +128,7 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
     float SOIMAT = 0.0f, RESIST = 0.0f;
     auto plantResistance = [&]() {
       if (R.SRROOT == 0.0f) {
-        R.RSOIL = CS.RROOT(J, MAX) * W.AVGMAT(MAX);
+        R.RSOIL = CS.RROOT(J, MAX) * WORK.AVGMAT(MAX);
         R.SRROOT = CS.RROOT(J, MAX);
       }
       SOIMAT = R.RSOIL / R.SRROOT;
@@ -141,14 +141,14 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       const float RSLOG =
           std::log10(PL.RSTOM0(J)) + PL.RSTEXP(J) * std::log10(PLEAF1 / PL.PLEAF0(J));
       if (RSLOG > 20.0f) {
-        shut(E, CAN, SV, W, J);
+        shut(E, CAN, SV, WORK, J);
         return;
       }
     }
     float RSTOM1 = 0.0f, DRSDPLF = 0.0f;
     stomatalResistance(J, FSTOM(1), RSTOM1, DRSDPLF, PLEAF1, PL);
-    W.SUMET = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
-    PLEAF1 = SOIMAT - W.SUMET * RESIST / 2.0f;
+    WORK.SUMET = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
+    PLEAF1 = SOIMAT - WORK.SUMET * RESIST / 2.0f;
     // T3.6, T3.7 Newton steps on the whole-plant leaf potential.
     for (int ITER0 = 0;; ++ITER0) {
       stomatalResistance(J, FSTOM(1), RSTOM1, DRSDPLF, PLEAF1, PL);
@@ -158,17 +158,17 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       const float DELTA = ERROR / DERIV;
       const float ANEG = (PLEAF1 - DELTA - PL.PLEAF0(J)) * (PLEAF1 - PL.PLEAF0(J));
       PLEAF1 = ANEG < 0.0f ? PLEAF1 - DELTA / 2.0f : PLEAF1 - DELTA;
-      W.SUMET = (SOIMAT - PLEAF1) / RESIST;
-      PXYLEM = (R.RSOIL - W.SUMET) / R.SRROOT;
+      WORK.SUMET = (SOIMAT - PLEAF1) / RESIST;
+      PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
       const float COMPAR = std::fabs(PLEAF1) >= 1.0f ? PLEAF1 : 1.0f;
       if (ITER0 > MXEST || std::fabs(DELTA / COMPAR) <= TOLEST) break;
-      if (W.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-        R = rootSums(E, W, J, PXYLEM);
+      if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
+        R = rootSums(E, WORK, J, PXYLEM);
         plantResistance();
       }
     }
     // T3.8 The estimate spread over the layers by leaf area.
-    for (int I = 1; I <= NC; ++I) SV.ETCAN(J, I) = CS.CANLAI(J, I) * W.SUMET / TOTLAI;
+    for (int I = 1; I <= NC; ++I) SV.ETCAN(J, I) = CS.CANLAI(J, I) * WORK.SUMET / TOTLAI;
     SV.INIT(J) = 2;
   }
 
@@ -176,28 +176,28 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
   Array1<float, MXCAN> F1{}, F2{}, DF1DP{}, DF1DT{}, DF1DX{}, DF2DP{}, DF2DT{}, DF2DX{}, DF3DP{};
   for (int I = 1; I <= NC; ++I) {
     if (CS.CANLAI(J, I) <= 0.0f) continue;
-    W.PLEAF(I) = PXYLEM - SV.ETCAN(J, I) / CS.RLEAF(J, I);
+    WORK.PLEAF(I) = PXYLEM - SV.ETCAN(J, I) / CS.RLEAF(J, I);
     DF1DX(I) = -CS.RLEAF(J, I);
-    DF2DT(I) = -leafCS(E, J, I) - W.A1LWR(J, I) - leafGH(E, SV, J, I);
+    DF2DT(I) = -leafCS(E, J, I) - WORK.A1LWR(J, I) - leafGH(E, SV, J, I);
   }
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
-    W.SUMET = 0.0f;
+    WORK.SUMET = 0.0f;
     float DF3DX = 0.0f;
     for (int I = 1; I <= NC; ++I) {
       const float L = CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
       const float RLEAF = CS.RLEAF(J, I);
       float SATV = 0.0f, DRSDPLF = 0.0f;
-      VSLOPE(W.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
-      stomatalResistance(J, FSTOM(I), W.RSTOM(I), DRSDPLF, W.PLEAF(I), PL);
-      const float RT = W.RSTOM(I) + SV.RVCAN(J, I);
-      F1(I) = (SATV - W.AVGVAP(I)) * L / RT;
+      VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+      stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), PL);
+      const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
+      F1(I) = (SATV - WORK.AVGVAP(I)) * L / RT;
       if (F1(I) >= 0.0f) {
-        SV.ETCAN(J, I) = (PXYLEM - W.PLEAF(I)) * RLEAF;
-        W.SUMET += SV.ETCAN(J, I);
+        SV.ETCAN(J, I) = (PXYLEM - WORK.PLEAF(I)) * RLEAF;
+        WORK.SUMET += SV.ETCAN(J, I);
         DF1DP(I) = RLEAF - F1(I) * DRSDPLF / RT;
-        DF1DT(I) = L * W.VTSLOP(I) / RT;
+        DF1DT(I) = L * WORK.VTSLOP(I) / RT;
         DF2DP(I) = CN.LV * RLEAF;
         DF2DX(I) = -DF2DP(I);
         DF3DP(I) = RLEAF;
@@ -205,23 +205,23 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
         F1(I) -= SV.ETCAN(J, I);
       } else {
         // The layer's air is saturated at the leaf temperature: no water leaves it.
-        W.VTSLOP(I) = 0.0f;
+        WORK.VTSLOP(I) = 0.0f;
         SV.ETCAN(J, I) = 0.0f;
         DF1DP(I) = RLEAF;
         DF1DT(I) = DF2DP(I) = DF2DX(I) = DF3DP(I) = 0.0f;
         F1(I) = 0.0f;
-        W.PLEAF(I) = PXYLEM;
+        WORK.PLEAF(I) = PXYLEM;
       }
       const float TL = CAN.TLCDT(J, I);
-      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - W.AVGTMP(I)) * leafGH(E, SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * W.A1LWR(J, I) - CN.LV * SV.ETCAN(J, I) + leafQ(E, J, I);
+      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(E, SV, J, I) -
+              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - CN.LV * SV.ETCAN(J, I) + leafQ(E, J, I);
     }
     // T4.3 Water balance of the plant.
-    float F3 = R.RSOIL - PXYLEM * R.SRROOT - W.SUMET;
+    float F3 = R.RSOIL - PXYLEM * R.SRROOT - WORK.SUMET;
     DF3DX -= R.SRROOT;
     float CC3 = DF3DX;
-    if (W.SUMET <= 0.0f) {
-      shut(E, CAN, SV, W, J);
+    if (WORK.SUMET <= 0.0f) {
+      shut(E, CAN, SV, WORK, J);
       SV.INIT(J) = 1;
       return;
     }
@@ -242,8 +242,8 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       if (CS.CANLAI(J, I) <= 0.0f) continue;
       const float DP = (F1(I) - CC1(I) * DX) / AA1(I);
       const float DTLC = (F2(I) - DF2DP(I) * DP - DF2DX(I) * DX) / DF2DT(I);
-      W.PLEAF(I) -= DP;
-      if (W.PLEAF(I) > PXYLEM + 1.0e-5f) W.PLEAF(I) = (W.PLEAF(I) + DP + PXYLEM) / 2.0f;
+      WORK.PLEAF(I) -= DP;
+      if (WORK.PLEAF(I) > PXYLEM + 1.0e-5f) WORK.PLEAF(I) = (WORK.PLEAF(I) + DP + PXYLEM) / 2.0f;
       CAN.TLCDT(J, I) -= DTLC;
       if (std::fabs(DTLC) > TOLTMP) ++IFLAG;
     }
@@ -252,27 +252,27 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
 
   // T4.9 Root extraction. The xylem potential that delivers SUMET; the uptake of each node in
   // proportion to its root conductance and its potential above the xylem, summing to SUMET.
-  if (R.SRROOT * W.SUMET == 0.0f) {
-    W.SUMET = 0.0f;
+  if (R.SRROOT * WORK.SUMET == 0.0f) {
+    WORK.SUMET = 0.0f;
     return;
   }
-  PXYLEM = (R.RSOIL - W.SUMET) / R.SRROOT;
-  if (W.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-    R = rootSums(E, W, J, PXYLEM);
-    PXYLEM = (R.RSOIL - W.SUMET) / R.SRROOT;
+  PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
+  if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
+    R = rootSums(E, WORK, J, PXYLEM);
+    PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   }
   float UPTAKE = 0.0f;
   for (int K = 1; K <= NS; ++K)
-    if (W.AVGMAT(K) > PXYLEM) UPTAKE += (W.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K);
+    if (WORK.AVGMAT(K) > PXYLEM) UPTAKE += (WORK.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K);
   if (UPTAKE > 0.0f) {
-    const float SCALE = W.FRACTN * W.SUMET / UPTAKE;
+    const float SCALE = WORK.FRACTN * WORK.SUMET / UPTAKE;
     for (int K = 1; K <= NS; ++K)
-      if (W.AVGMAT(K) > PXYLEM) XTRACT(K) += (W.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K) * SCALE;
+      if (WORK.AVGMAT(K) > PXYLEM) XTRACT(K) += (WORK.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K) * SCALE;
   } else {
-    XTRACT(MAX) += W.FRACTN * W.SUMET;  // rounding left no node above the xylem
+    XTRACT(MAX) += WORK.FRACTN * WORK.SUMET;  // rounding left no node above the xylem
   }
   // T4.10
-  TRNSP(CAN.NPLANT + 1) += W.FRACTN * W.SUMET;
+  TRNSP(CAN.NPLANT + 1) += WORK.FRACTN * WORK.SUMET;
 }
 
 }  // namespace talm

@@ -7,9 +7,9 @@
 
 namespace talm {
 
-// Transpiration of species J during the fraction W.FRACTN of the step; adds to XTRACT and
+// Transpiration of species J during the fraction WORK.FRACTN of the step; adds to XTRACT and
 // TRNSP(NPLANT+1).
-void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W, int J,
+void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
             Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT);
 
 }  // namespace talm

@@ -31,44 +31,44 @@ float fieldRatio(float TKP, float GA, float TKM) {
 
 // Conductivity of a node with liquid water as the continuous medium (W/m/K); the solid terms
 // that lead the sums are fixed for a node.
-float wetConductivity(const SoilTkSaved& W, const SoilTkNode& V, float WFAIR, float VAC, float VIC,
+float wetConductivity(const SoilTkSaved& WF, const SoilTkNode& V, float WFAIR, float VAC, float VIC,
                       float VLC, const CONSTN& CN) {
-  const float NUM = V.WETNUM + WFAIR * VAC * W.TKMA + W.WFICE * VIC * CN.TKI + W.WFL * VLC * CN.TKL +
+  const float NUM = V.WETNUM + WFAIR * VAC * WF.TKMA + WF.WFICE * VIC * CN.TKI + WF.WFL * VLC * CN.TKL +
                     V.WETNUMSA + V.WETNUMRO;
-  const float DEN = V.WETDEN + WFAIR * VAC + W.WFICE * VIC + W.WFL * VLC + V.WETDENSA + V.WETDENRO;
+  const float DEN = V.WETDEN + WFAIR * VAC + WF.WFICE * VIC + WF.WFL * VLC + V.WETDENSA + V.WETDENRO;
   return NUM / DEN;
 }
 
 // Conductivity at the limit content VLMT with the ice content VIC (W/m/K).
-float limitConductivity(const SoilTkSaved& W, const SoilTkNode& V, float VIC, const CONSTN& CN) {
+float limitConductivity(const SoilTkSaved& WF, const SoilTkNode& V, float VIC, const CONSTN& CN) {
   float VACLMT = V.PORO - V.VLMT - VIC;
   if (VACLMT < 0.0f) VACLMT = 0.0f;
-  const float WFAIR = fieldRatio(W.TKMA, 0.035f, 0.93f, CN.TKL);
-  return wetConductivity(W, V, WFAIR, VACLMT, VIC, V.VLMT, CN);
+  const float WFAIR = fieldRatio(WF.TKMA, 0.035f, 0.93f, CN.TKL);
+  return wetConductivity(WF, V, WFAIR, VACLMT, VIC, V.VLMT, CN);
 }
 
 }  // namespace
 
-void soilTkFactors(SoilTkSaved& W, const CONSTN& CN) {
-  W.WFROD = fieldRatio(CN.TKRO, GARO, CN.TKA);
-  W.WFSAD = fieldRatio(CN.TKSA, GASA, CN.TKA);
-  W.WFSID = fieldRatio(CN.TKSI, GASI, CN.TKA);
-  W.WFCLD = fieldRatio(CN.TKCL, GAC, CN.TKA);
-  W.WFOMD = fieldRatio(CN.TKOM, GAOM, CN.TKA);
-  W.WFAIRD = 1.0f;
-  W.WFICED = 1.0f;
-  W.WFRO = fieldRatio(CN.TKRO, GARO, CN.TKL);
-  W.WFSA = fieldRatio(CN.TKSA, GASA, CN.TKL);
-  W.WFSI = fieldRatio(CN.TKSI, GASI, CN.TKL);
-  W.WFCL = fieldRatio(CN.TKCL, GAC, CN.TKL);
-  W.WFOM = fieldRatio(CN.TKOM, GAOM, CN.TKL);
-  W.WFICE = 1.0f;
-  W.WFL = 1.0f;
-  W.TKMA = CN.TKA;
-  W.computed = true;
+void soilTkFactors(SoilTkSaved& WF, const CONSTN& CN) {
+  WF.WFROD = fieldRatio(CN.TKRO, GARO, CN.TKA);
+  WF.WFSAD = fieldRatio(CN.TKSA, GASA, CN.TKA);
+  WF.WFSID = fieldRatio(CN.TKSI, GASI, CN.TKA);
+  WF.WFCLD = fieldRatio(CN.TKCL, GAC, CN.TKA);
+  WF.WFOMD = fieldRatio(CN.TKOM, GAOM, CN.TKA);
+  WF.WFAIRD = 1.0f;
+  WF.WFICED = 1.0f;
+  WF.WFRO = fieldRatio(CN.TKRO, GARO, CN.TKL);
+  WF.WFSA = fieldRatio(CN.TKSA, GASA, CN.TKL);
+  WF.WFSI = fieldRatio(CN.TKSI, GASI, CN.TKL);
+  WF.WFCL = fieldRatio(CN.TKCL, GAC, CN.TKL);
+  WF.WFOM = fieldRatio(CN.TKOM, GAOM, CN.TKL);
+  WF.WFICE = 1.0f;
+  WF.WFL = 1.0f;
+  WF.TKMA = CN.TKA;
+  WF.computed = true;
 }
 
-SoilTkNode soilTkNode(int I, const SoilTkSaved& W, const SLPARM& SL, const CONSTN& CN) {
+SoilTkNode soilTkNode(int I, const SoilTkSaved& WF, const SLPARM& SL, const CONSTN& CN) {
   SoilTkNode V;
   // 1. Volume fractions of the solids.
   const float XSM = 1.0f - SL.ROCK(I) - SL.OM(I);
@@ -85,24 +85,24 @@ SoilTkNode soilTkNode(int I, const SoilTkSaved& W, const SLPARM& SL, const CONST
   if (V.VLMT < 0.05f) V.VLMT = 0.05f;
   if (V.VLMT > 0.15f) V.VLMT = 0.15f;
   // 4. The solid terms of the weighted means.
-  V.WETNUM = W.WFOM * V.VOM * CN.TKOM + W.WFCL * V.VCLAY * CN.TKCL + W.WFSI * V.VSILT * CN.TKSI;
-  V.WETNUMSA = W.WFSA * V.VSAND * CN.TKSA;
-  V.WETNUMRO = W.WFRO * V.VROCK * CN.TKRO;
-  V.WETDEN = W.WFOM * V.VOM + W.WFCL * V.VCLAY + W.WFSI * V.VSILT;
-  V.WETDENSA = W.WFSA * V.VSAND;
-  V.WETDENRO = W.WFRO * V.VROCK;
-  V.DRYNUM = W.WFOMD * V.VOM * CN.TKOM + W.WFCLD * V.VCLAY * CN.TKCL + W.WFSID * V.VSILT * CN.TKSI;
-  V.DRYNUMSA = W.WFSAD * V.VSAND * CN.TKSA;
-  V.DRYNUMRO = W.WFROD * V.VROCK * CN.TKRO;
-  V.DRYDEN = W.WFOMD * V.VOM + W.WFCLD * V.VCLAY + W.WFSID * V.VSILT;
-  V.DRYDENSA = W.WFSAD * V.VSAND;
-  V.DRYDENRO = W.WFROD * V.VROCK;
+  V.WETNUM = WF.WFOM * V.VOM * CN.TKOM + WF.WFCL * V.VCLAY * CN.TKCL + WF.WFSI * V.VSILT * CN.TKSI;
+  V.WETNUMSA = WF.WFSA * V.VSAND * CN.TKSA;
+  V.WETNUMRO = WF.WFRO * V.VROCK * CN.TKRO;
+  V.WETDEN = WF.WFOM * V.VOM + WF.WFCL * V.VCLAY + WF.WFSI * V.VSILT;
+  V.WETDENSA = WF.WFSA * V.VSAND;
+  V.WETDENRO = WF.WFRO * V.VROCK;
+  V.DRYNUM = WF.WFOMD * V.VOM * CN.TKOM + WF.WFCLD * V.VCLAY * CN.TKCL + WF.WFSID * V.VSILT * CN.TKSI;
+  V.DRYNUMSA = WF.WFSAD * V.VSAND * CN.TKSA;
+  V.DRYNUMRO = WF.WFROD * V.VROCK * CN.TKRO;
+  V.DRYDEN = WF.WFOMD * V.VOM + WF.WFCLD * V.VCLAY + WF.WFSID * V.VSILT;
+  V.DRYDENSA = WF.WFSAD * V.VSAND;
+  V.DRYDENRO = WF.WFROD * V.VROCK;
   // 5. The conductivity at the limit content without ice.
-  V.TKLMT0 = limitConductivity(W, V, 0.0f, CN);
+  V.TKLMT0 = limitConductivity(WF, V, 0.0f, CN);
   return V;
 }
 
-float nodeThermalConductivity(const SoilTkSaved& W, const SoilTkNode& V, float VLC, float VIC,
+float nodeThermalConductivity(const SoilTkSaved& WF, const SoilTkNode& V, float VLC, float VIC,
                               const CONSTN& CN) {
   // 1. Air content.
   float VAC = V.PORO - VIC - VLC;
@@ -110,16 +110,16 @@ float nodeThermalConductivity(const SoilTkSaved& W, const SoilTkNode& V, float V
   if (VLC > V.VLMT) {
     // 2. Wet soil: the air pores become more elongated as the soil fills with water.
     const float GAAIR = 0.035f + 0.298f * (VLC - V.VLMT) / (V.PORO - V.VLMT);
-    const float WFAIR = fieldRatio(W.TKMA, GAAIR, CN.TKL);
-    return wetConductivity(W, V, WFAIR, VAC, VIC, VLC, CN);
+    const float WFAIR = fieldRatio(WF.TKMA, GAAIR, CN.TKL);
+    return wetConductivity(WF, V, WFAIR, VAC, VIC, VLC, CN);
   }
   // 3.1 Dry soil, the liquid counted as air, raised by 1.25.
   const float VAIR = VAC + VLC;
   const float TKDRY = 1.25f *
-                      (V.DRYNUM + W.WFAIRD * VAIR * CN.TKA + W.WFICED * VIC * CN.TKI + V.DRYNUMSA + V.DRYNUMRO) /
-                      (V.DRYDEN + W.WFAIRD * VAIR + W.WFICED * VIC + V.DRYDENSA + V.DRYDENRO);
+                      (V.DRYNUM + WF.WFAIRD * VAIR * CN.TKA + WF.WFICED * VIC * CN.TKI + V.DRYNUMSA + V.DRYNUMRO) /
+                      (V.DRYDEN + WF.WFAIRD * VAIR + WF.WFICED * VIC + V.DRYDENSA + V.DRYDENRO);
   // 3.2 Soil at the limit content (the same with a bitwise zero ice content as without ice).
-  const float TKLMT = std::bit_cast<std::uint32_t>(VIC) == 0u ? V.TKLMT0 : limitConductivity(W, V, VIC, CN);
+  const float TKLMT = std::bit_cast<std::uint32_t>(VIC) == 0u ? V.TKLMT0 : limitConductivity(WF, V, VIC, CN);
   // 3.3 Linear in the water content between the two.
   return TKDRY + (TKLMT - TKDRY) * VLC / V.VLMT;
 }

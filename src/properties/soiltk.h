@@ -9,7 +9,7 @@
 namespace talm {
 
 // The weighting factors of the constituents, from their conductivities; fixed for a run.
-void soilTkFactors(SoilTkSaved& W, const CONSTN& CN);
+void soilTkFactors(SoilTkSaved& WF, const CONSTN& CN);
 
 // What the conductivity of one node takes from its solids: fixed for a soil.
 struct SoilTkNode {
@@ -23,11 +23,11 @@ struct SoilTkNode {
   float TKLMT0 = 0.0f;  // conductivity at the content VLMT without ice (W/m/K)
 };
 
-// The solid make-up of node I, with the factors W.
-SoilTkNode soilTkNode(int I, const SoilTkSaved& W, const SLPARM& SL, const CONSTN& CN);
+// The solid make-up of node I, with the factors WF.
+SoilTkNode soilTkNode(int I, const SoilTkSaved& WF, const SLPARM& SL, const CONSTN& CN);
 
 // The conductivity (W/m/K) of a node of make-up V at the liquid and ice contents VLC, VIC (m3/m3).
-float nodeThermalConductivity(const SoilTkSaved& W, const SoilTkNode& V, float VLC, float VIC,
+float nodeThermalConductivity(const SoilTkSaved& WF, const SoilTkNode& V, float VLC, float VIC,
                               const CONSTN& CN);
 
 // TK(I) (W/m/K), I = 1 .. NS, from the liquid contents VLC and ice contents VIC (m3/m3).

@@ -10,8 +10,8 @@ namespace talm {
 // AVG(I) = WDT * END(I) + WT * BEGIN(I), I = 1 .. N.
 template <int CAP>
 void WEIGHT(int N, Array1<float, CAP>& AVG, const Array1<float, CAP>& BEGIN,
-            const Array1<float, CAP>& END, const TimeWeights& W) {
-  for (int I = 1; I <= N; ++I) AVG(I) = W.WDT * END(I) + W.WT * BEGIN(I);
+            const Array1<float, CAP>& END, const TimeWeights& TW) {
+  for (int I = 1; I <= N; ++I) AVG(I) = TW.WDT * END(I) + TW.WT * BEGIN(I);
 }
 
 }  // namespace talm

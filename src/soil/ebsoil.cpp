@@ -21,7 +21,7 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
             const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV,
             SoilPropertyCache* CACHE) {
   const int NS = S.NS;
-  const TimeWeights& W = SC.W;
+  const TimeWeights& TW = SC.W;
   const bool FIRST = SC.ITER == 1;
   if (!CACHE) {
     SoilPropertyCache fresh;
@@ -35,7 +35,7 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, PC, SL, CN);
   QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
          CN);
-  WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
+  WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, TW);
 
   // 2. Liquid fluxes.
   if (FIRST) {
@@ -46,21 +46,21 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, PC, SL, CN);
   CONDUC(NS, S.ZS, SV.HKDT, SV.CONH);
   QLSOIL(NS, S.ZS, SV.QSLDT, SV.CONH, S.MATDT);
-  WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, W);
+  WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, TW);
 
   // 3. Frozen-node inflow limit and upstream flags.
-  limitFrozenInflow(NS, S, W, FX.QSL, SV.CONH, &SV.FLAGS, SL);
+  limitFrozenInflow(NS, S, TW, FX.QSL, SV.CONH, &SV.FLAGS, SL);
 
   // 4. Thermal conductivity and conductance.
   if (FIRST) SOILTK(NS, SV.TKT, S.VLC, S.VIC, PC, SL, CN);
   SOILTK(NS, SV.TKDT, S.VLCDT, S.VICDT, PC, SL, CN);
-  WEIGHT(NS, SV.TK, SV.TKT, SV.TKDT, W);
+  WEIGHT(NS, SV.TK, SV.TKT, SV.TKDT, TW);
   CONDUC(NS, S.ZS, SV.TK, SV.CON);
 
   // 5. Heat capacity.
   if (FIRST) SOILHT(NS, SV.CST, S.VLC, S.VIC, S.TS, S.MAT, S.CONC, PC, SL, CN);
   SOILHT(NS, SV.CSDT, S.VLCDT, S.VICDT, S.TSDT, S.MATDT, S.CONCDT, PC, SL, CN);
-  WEIGHT(NS, SV.CS, SV.CST, SV.CSDT, W);
+  WEIGHT(NS, SV.CS, SV.CST, SV.CSDT, TW);
 
   // 6. Rows.
   const float CWATER = CN.RHOL * CN.CL;  // volumetric heat capacity of liquid water (J/m3/K)
@@ -68,20 +68,20 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   auto FOUT = [&](int I) { return SV.FLAGS.EPSLON(I) * H(I) + SV.CON(I); };
   auto FIN = [&](int I) { return SV.FLAGS.DELTA(I) * H(I) + SV.CON(I); };
   auto DTEMP = [&](int I) {
-    return W.WDT * (S.TSDT(I) - S.TSDT(I + 1)) + W.WT * (S.TS(I) - S.TS(I + 1));
+    return TW.WDT * (S.TSDT(I) - S.TSDT(I + 1)) + TW.WT * (S.TS(I) - S.TS(I + 1));
   };
   auto STORE = [&](int J) {
     return (SV.CS(J) * (S.TSDT(J) - S.TS(J)) - CN.RHOI * CN.LF * (S.VICDT(J) - S.VIC(J))) *
-           soilNodeThickness(J, S.ZS) / W.DT;
+           soilNodeThickness(J, S.ZS) / TW.DT;
   };
   // 6.1 Surface node, added to the row the layer above has started.
   const float DZ1 = soilNodeThickness(1, S.ZS);
   const float FOUT1 = FOUT(1);
   const float DT1 = DTEMP(1);
   const float STORE1 = STORE(1);
-  SYS.B1(N) += -SV.CSDT(1) * DZ1 / W.DT - W.WDT * FOUT1;
-  SYS.C1(N) = W.WDT * FOUT1;
-  SYS.A1(N + 1) = W.WDT * FIN(1);
+  SYS.B1(N) += -SV.CSDT(1) * DZ1 / TW.DT - TW.WDT * FOUT1;
+  SYS.C1(N) = TW.WDT * FOUT1;
+  SYS.A1(N + 1) = TW.WDT * FIN(1);
   SYS.D1(N) += RAD.SS(1) - STORE1 - CN.LV * FX.QSV(1) - FOUT1 * DT1;
   // 6.2 Heat flux into the soil.
   FX.GFLUX = STORE1 + CN.LV * FX.QSV(1) + FOUT1 * DT1;
@@ -90,9 +90,9 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     const int R = N + J - 1;
     const float FOUTJ = FOUT(J);
     const float FINUP = FIN(J - 1);
-    SYS.A1(R + 1) = W.WDT * FIN(J);
-    SYS.B1(R) = -SV.CSDT(J) * soilNodeThickness(J, S.ZS) / W.DT - W.WDT * (FOUTJ + FINUP);
-    SYS.C1(R) = W.WDT * FOUTJ;
+    SYS.A1(R + 1) = TW.WDT * FIN(J);
+    SYS.B1(R) = -SV.CSDT(J) * soilNodeThickness(J, S.ZS) / TW.DT - TW.WDT * (FOUTJ + FINUP);
+    SYS.C1(R) = TW.WDT * FOUTJ;
     SYS.D1(R) = RAD.SS(J) - STORE(J) - CN.LV * (FX.QSV(J) - FX.QSV(J - 1)) - FOUTJ * DTEMP(J) +
                 FINUP * DTEMP(J - 1);
   }
@@ -125,16 +125,16 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     FSLOPE(J, DLDT, T, S.MAT, S.CONC, S.VLC, SL, CN);
     DLDM = PC.retentionSlope(J, S.MATDT(J), S.VLCDT(J), SL);
     if (DLDM != 0.0f) DMDT(J) = DLDTDT / DLDM;
-    SYS.B1(R) += -0.5f * (DLDT + DLDTDT) * LATENT * soilNodeThickness(J, S.ZS) / W.DT;
+    SYS.B1(R) += -0.5f * (DLDT + DLDTDT) * LATENT * soilNodeThickness(J, S.ZS) / TW.DT;
   }
   // 7.3 Liquid drawn in and frozen, and the liquid exchanged with a neighbour holding ice.
   for (int J = 1; J <= NS - 1; ++J) {
     if (DMDT(J) == 0.0f) continue;
     const int R = N + J - 1;
     const float CONSUM = J == 1 ? SV.CONH(1) : SV.CONH(J - 1) + SV.CONH(J);
-    SYS.B1(R) += -W.WDT * LATENT * CONSUM * DMDT(J);
-    if (J > 1) SYS.A1(R) += W.WDT * LATENT * SV.CONH(J - 1) * DMDT(J - 1);
-    if (J < NS - 1) SYS.C1(R) += W.WDT * LATENT * SV.CONH(J) * DMDT(J + 1);
+    SYS.B1(R) += -TW.WDT * LATENT * CONSUM * DMDT(J);
+    if (J > 1) SYS.A1(R) += TW.WDT * LATENT * SV.CONH(J - 1) * DMDT(J - 1);
+    if (J < NS - 1) SYS.C1(R) += TW.WDT * LATENT * SV.CONH(J) * DMDT(J + 1);
   }
 
   // 8. Last row.

@@ -28,7 +28,7 @@ namespace {
 // frozen or freezing soil: there the water moves with the ice content, the inflow limit of frozen
 // nodes and the phase rules of the corrections, and the changed Newton path crossed between the
 // phases more often. A seeping surface node keeps its row.
-void addConductivitySlopes(int N, const Soil& S, const TimeWeights& W, const SLPARM& SL, const CONSTN& CN,
+void addConductivitySlopes(int N, const Soil& S, const TimeWeights& TW, const SLPARM& SL, const CONSTN& CN,
                            const Fluxes& FX, const WbsoilSaved& SV, Systems& SYS) {
   const int NS = S.NS;
   for (int J = 1; J <= NS; ++J) {
@@ -57,7 +57,7 @@ void addConductivitySlopes(int N, const Soil& S, const TimeWeights& W, const SLP
   for (int J = 1; J <= NS - 1; ++J) {
     if (SV.CON(J) <= 0.0f || !unsaturated(J) || !unsaturated(J + 1)) continue;
     const int R = N + J - 1;
-    const float HALF = W.WDT * 0.5f * SV.QSLDT(J);  // the flux leaves row R and enters row R+1
+    const float HALF = TW.WDT * 0.5f * SV.QSLDT(J);  // the flux leaves row R and enters row R+1
     if (hasRow(J)) {
       SYS.B2(R) += -HALF * SLOPEK(J);
       if (hasRow(J + 1)) SYS.A2(R + 1) += HALF * SLOPEK(J);
@@ -75,7 +75,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
             const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
             const EbsoilSaved* BEGIN, SoilPropertyCache* CACHE) {
   const int NS = S.NS;
-  const TimeWeights& W = SC.W;
+  const TimeWeights& TW = SC.W;
   const bool FIRST = SC.ITER == 1;
   if (!CACHE) {
     SoilPropertyCache fresh;
@@ -99,7 +99,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   }
   QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
          CN);
-  WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, W);
+  WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, TW);
 
   // 3. Liquid fluxes.
   if (FIRST && !BEGIN) {
@@ -110,10 +110,10 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   SOILHK(NS, SV.HKDT, S.MATDT, S.VICDT, PC, SL, CN);
   CONDUC(NS, S.ZS, SV.HKDT, SV.CON);
   QLSOIL(NS, S.ZS, SV.QSLDT, SV.CON, S.MATDT);
-  WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, W);
+  WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, TW);
 
   // 4. Frozen-node inflow limit.
-  limitFrozenInflow(NS, S, W, FX.QSL, SV.CON, nullptr, SL);
+  limitFrozenInflow(NS, S, TW, FX.QSL, SV.CON, nullptr, SL);
 
   // 5. No saturated node listed yet.
   SV.ISAT = 0;
@@ -121,7 +121,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   const float ICERATIO = CN.RHOI / CN.RHOL;
   auto STORAGE = [&](int J) {  // rate of change of the water held by node J (m/s)
     return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) *
-           soilNodeThickness(J, S.ZS) / W.DT;
+           soilNodeThickness(J, S.ZS) / TW.DT;
   };
   auto SATURATED = [&](int J) { return S.MATDT(J) > SL.SOILWRC(J, 1) || S.MATDT(J) >= 0.0f; };
   auto LATERAL = [&](float FLOMAX, float ZSPAN, int J) {  // lateral outflow within its limit
@@ -140,7 +140,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   SYS.D2(N) = NET1 - FX.FLOLAT(1) - STORAGE(1);
   if (S.ICESDT(1) == 1) {
     // 6.3 Frozen: the unknown is the ice content.
-    SYS.B2(N) = -DZ1 / W.DT * ICERATIO;
+    SYS.B2(N) = -DZ1 / TW.DT * ICERATIO;
     SYS.A2(N + 1) = 0.0f;
     FX.SEEP = 0.0f;
   } else if (S.MATDT(1) < 0.0f || SYS.D2(N) < 0.0f) {
@@ -150,14 +150,14 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
       SV.ISAT = SV.ISAT + 1;
       SV.NODE(SV.ISAT) = 1;
     }
-    const float LINK = (SV.DCONVP(1) / CN.RHOL + SV.CON(1)) * W.WDT;
-    SYS.B2(N) += -DZ1 / W.DT * DLDM - LINK;
+    const float LINK = (SV.DCONVP(1) / CN.RHOL + SV.CON(1)) * TW.WDT;
+    SYS.B2(N) += -DZ1 / TW.DT * DLDM - LINK;
     SYS.A2(N + 1) = LINK;
     FX.SEEP = 0.0f;
   } else {
     // 6.5 Saturated at or above zero potential and gaining: the excess seeps out.
     SYS.B2(N) = 1.0f;
-    SYS.A2(N + 1) = W.WDT * SV.CON(1);
+    SYS.A2(N + 1) = TW.WDT * SV.CON(1);
     FX.SEEP = SYS.D2(N);
     SYS.D2(N) = 0.0f;
   }
@@ -171,7 +171,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
                       FX.QSL(J - 1) - FX.QSL(J) + RAD.US(J);
     if (S.ICESDT(J) == 1) {
       // 7.1 Frozen: only the ice storage; the neighbours lose their links to this node.
-      SYS.B2(R) = -DZ / W.DT * ICERATIO;
+      SYS.B2(R) = -DZ / TW.DT * ICERATIO;
       SYS.C2(R - 1) = 0.0f;
       SYS.A2(R + 1) = 0.0f;
       FX.FLOLAT(J) = 0.0f;
@@ -185,9 +185,9 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
       } else {
         FX.FLOLAT(J) = 0.0f;
       }
-      const float UP = (SV.DCONVP(J - 1) / CN.RHOL + SV.CON(J - 1)) * W.WDT;
-      const float DOWN = (SV.DCONVP(J) / CN.RHOL + SV.CON(J)) * W.WDT;
-      SYS.B2(R) = -DZ / W.DT * DLDM - UP - DOWN;
+      const float UP = (SV.DCONVP(J - 1) / CN.RHOL + SV.CON(J - 1)) * TW.WDT;
+      const float DOWN = (SV.DCONVP(J) / CN.RHOL + SV.CON(J)) * TW.WDT;
+      SYS.B2(R) = -DZ / TW.DT * DLDM - UP - DOWN;
       SYS.C2(R - 1) = UP;
       SYS.A2(R + 1) = DOWN;
     }
@@ -229,7 +229,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
         MATVL1(JTOP, CLOSE, CLOSVLC, SL);
         MATVL3(JTOP, CLOSE, CLOSVLC, DLDM, SL);
       }
-      SYS.B2(ITOP) += -soilNodeThickness(JTOP, S.ZS) / W.DT * DLDM;
+      SYS.B2(ITOP) += -soilNodeThickness(JTOP, S.ZS) / TW.DT * DLDM;
       JTOP = 0;
     }
     // 9.3 A gap in the list ends the run.
@@ -238,7 +238,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
 
   // 10. The liquid fluxes also move through the conductivities, which change steeply with the
   //     potential of unsaturated soil.
-  addConductivitySlopes(N, S, W, SL, CN, FX, SV, SYS);
+  addConductivitySlopes(N, S, TW, SL, CN, FX, SV, SYS);
 
   // 11. Last row.
   N = N + NS - 2;
