@@ -15,7 +15,6 @@ namespace talm {
 
 namespace {
 
-constexpr int MAINOUT = 21;        // main output file
 constexpr float TOPMATCH = 1.0e-4f;  // tolerance of a species top matching a layer top (m)
 
 // How far a plant must stand out of the snow to count as standing above it (m): the roughness
