@@ -56,123 +56,116 @@ void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WOR
   }
 }
 
-}  // namespace
-
-void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
-            Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
-  const CONSTN& CN = E.CN;
-  const Plants& PL = E.PL;
-  const CanopyStructure& CS = E.CS;
-  const int NC = CAN.NC;
-  const int NS = E.SOIL.NS;
-  const float TOTLAI = CS.TOTLAI(J);
-  float& PXYLEM = SV.PXYLEM(J);
-
-  // T1. The driest rooted node MIN and the node MAX of largest potential per root conductance.
-  int MIN = 0, MAX = 0;
-  for (int K = 1; K <= NS; ++K) {
+// The driest rooted node MIN and the node MAX of largest potential per root conductance; false
+// when the plant has no rooted node.
+bool rootedNodes(const CanopyEnvironment& E, const LeafWork& WORK, int J, int& MIN, int& MAX) {
+  MIN = MAX = 0;
+  for (int K = 1; K <= E.SOIL.NS; ++K) {
     if (!rooted(E, J, K)) continue;
     if (MIN == 0) {
       MIN = MAX = K;
       continue;
     }
     if (WORK.AVGMAT(K) < WORK.AVGMAT(MIN)) MIN = K;
-    if (WORK.AVGMAT(K) / CS.RROOT(J, K) > WORK.AVGMAT(MAX) / CS.RROOT(J, MAX)) MAX = K;
+    if (WORK.AVGMAT(K) / E.CS.RROOT(J, K) > WORK.AVGMAT(MAX) / E.CS.RROOT(J, MAX)) MAX = K;
   }
-  if (MIN == 0) {
-    // A plant without roots cannot draw water: its stomata stay shut.
-    shut(E, CAN, SV, WORK, J);
-    SV.INIT(J) = 1;
-    return;
-  }
+  return MIN != 0;
+}
 
-  // The stomatal opening of each layer is fixed within the solution: its light, air
-  // temperature and vapour deficit do not change.
-  Array1<float, MXCAN> FSTOM{};
-  for (int I = 1; I <= NC; ++I) {
-    if (I == 1 || CS.CANLAI(J, I) > 0.0f)
-      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), PL, CN);
-  }
-
-  // T2. Whole-plant vapour deficit and harmonic mean vapour resistance.
-  float VAPDEF = 0.0f, RVAVG = 0.0f;
-  for (int I = 1; I <= NC; ++I) {
-    const float L = CS.CANLAI(J, I);
+// Whole-plant vapour deficit VAPDEF (kg/m3, at least 0) and harmonic mean vapour resistance
+// RVAVG (s/m) of the leaves, by leaf area.
+void plantDeficit(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV, LeafWork& WORK, int J,
+                  float& VAPDEF, float& RVAVG) {
+  const float TOTLAI = E.CS.TOTLAI(J);
+  VAPDEF = 0.0f;
+  RVAVG = 0.0f;
+  for (int I = 1; I <= CAN.NC; ++I) {
+    const float L = E.CS.CANLAI(J, I);
     if (L <= 0.0f) continue;
     if (WORK.FRACTN > 0.999f) WORK.PEVAP(I) = 0.0f;
     WORK.HUMID(I) = 1.0f;
     float SATV = 0.0f;
-    VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+    VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), E.CN);
     VAPDEF += (SATV - WORK.AVGVAP(I)) * L;
     RVAVG += L / SV.RVCAN(J, I);
   }
   VAPDEF = VAPDEF / TOTLAI;
   if (VAPDEF < 0.0f) VAPDEF = 0.0f;
   RVAVG = TOTLAI / RVAVG;
+}
 
-  // T3. Whole-plant estimate, unless a solution of an earlier call still draws water.
-  RootSums R;
-  bool STORED = false;
+// The whole-plant estimate of the transpiration and the xylem potential, spread over the layers
+// by leaf area, unless a solution of an earlier call still draws water; R the root sums at the
+// xylem potential. False when the stomata shut at once.
+bool wholePlantEstimate(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J, int MIN,
+                        int MAX, float STOM1, float VAPDEF, float RVAVG, RootSums& R) {
+  const Plants& PL = E.PL;
+  const CanopyStructure& CS = E.CS;
+  const float TOTLAI = CS.TOTLAI(J);
+  float& PXYLEM = SV.PXYLEM(J);
   while (true) {
     if (SV.INIT(J) == 1) PXYLEM = 2.0f * WORK.AVGMAT(MAX);
     R = rootSums(E, WORK, J, PXYLEM);
     if (SV.INIT(J) < 2) break;
     WORK.SUMET = R.RSOIL - PXYLEM * R.SRROOT;
-    if (WORK.SUMET * R.SRROOT > 0.0f) {
-      STORED = true;
-      break;
-    }
+    if (WORK.SUMET * R.SRROOT > 0.0f) return true;
     SV.INIT(J) = 1;
   }
-  if (!STORED) {
-    float SOIMAT = 0.0f, RESIST = 0.0f;
-    auto plantResistance = [&]() {
-      if (R.SRROOT == 0.0f) {
-        R.RSOIL = CS.RROOT(J, MAX) * WORK.AVGMAT(MAX);
-        R.SRROOT = CS.RROOT(J, MAX);
-      }
-      SOIMAT = R.RSOIL / R.SRROOT;
-      RESIST = 1.0f / PL.RLEAF0(J) + 1.0f / R.SRROOT;
-    };
-    plantResistance();
-    // T3.5 Start: shut when the resistance at the xylem potential would exceed 1E20 s/m.
-    float PLEAF1 = PXYLEM;
-    if (PLEAF1 / PL.PLEAF0(J) > 40.0f) {
-      const float RSLOG =
-          std::log10(PL.RSTOM0(J)) + PL.RSTEXP(J) * std::log10(PLEAF1 / PL.PLEAF0(J));
-      if (RSLOG > 20.0f) {
-        shut(E, CAN, SV, WORK, J);
-        return;
-      }
+  float SOIMAT = 0.0f, RESIST = 0.0f;
+  auto plantResistance = [&]() {
+    if (R.SRROOT == 0.0f) {
+      R.RSOIL = CS.RROOT(J, MAX) * WORK.AVGMAT(MAX);
+      R.SRROOT = CS.RROOT(J, MAX);
     }
-    float RSTOM1 = 0.0f, DRSDPLF = 0.0f;
-    stomatalResistance(J, FSTOM(1), RSTOM1, DRSDPLF, PLEAF1, PL);
-    WORK.SUMET = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
-    PLEAF1 = SOIMAT - WORK.SUMET * RESIST / 2.0f;
-    // T3.6, T3.7 Newton steps on the whole-plant leaf potential.
-    for (int ITER0 = 0;; ++ITER0) {
-      stomatalResistance(J, FSTOM(1), RSTOM1, DRSDPLF, PLEAF1, PL);
-      const float EP = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
-      const float ERROR = (SOIMAT - PLEAF1) / RESIST - EP;
-      const float DERIV = EP * DRSDPLF / (RSTOM1 + RVAVG) - 1.0f / RESIST;
-      const float DELTA = ERROR / DERIV;
-      const float ANEG = (PLEAF1 - DELTA - PL.PLEAF0(J)) * (PLEAF1 - PL.PLEAF0(J));
-      PLEAF1 = ANEG < 0.0f ? PLEAF1 - DELTA / 2.0f : PLEAF1 - DELTA;
-      WORK.SUMET = (SOIMAT - PLEAF1) / RESIST;
-      PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
-      const float COMPAR = std::fabs(PLEAF1) >= 1.0f ? PLEAF1 : 1.0f;
-      if (ITER0 > MXEST || std::fabs(DELTA / COMPAR) <= TOLEST) break;
-      if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-        R = rootSums(E, WORK, J, PXYLEM);
-        plantResistance();
-      }
+    SOIMAT = R.RSOIL / R.SRROOT;
+    RESIST = 1.0f / PL.RLEAF0(J) + 1.0f / R.SRROOT;
+  };
+  plantResistance();
+  // Shut when the resistance at the xylem potential would exceed 1E20 s/m.
+  float PLEAF1 = PXYLEM;
+  if (PLEAF1 / PL.PLEAF0(J) > 40.0f) {
+    const float RSLOG = std::log10(PL.RSTOM0(J)) + PL.RSTEXP(J) * std::log10(PLEAF1 / PL.PLEAF0(J));
+    if (RSLOG > 20.0f) {
+      shut(E, CAN, SV, WORK, J);
+      return false;
     }
-    // T3.8 The estimate spread over the layers by leaf area.
-    for (int I = 1; I <= NC; ++I) SV.ETCAN(J, I) = CS.CANLAI(J, I) * WORK.SUMET / TOTLAI;
-    SV.INIT(J) = 2;
   }
+  float RSTOM1 = 0.0f, DRSDPLF = 0.0f;
+  stomatalResistance(J, STOM1, RSTOM1, DRSDPLF, PLEAF1, PL);
+  WORK.SUMET = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
+  PLEAF1 = SOIMAT - WORK.SUMET * RESIST / 2.0f;
+  // Newton steps on the whole-plant leaf potential.
+  for (int ITER0 = 0;; ++ITER0) {
+    stomatalResistance(J, STOM1, RSTOM1, DRSDPLF, PLEAF1, PL);
+    const float EP = TOTLAI * VAPDEF / (RSTOM1 + RVAVG);
+    const float ERROR = (SOIMAT - PLEAF1) / RESIST - EP;
+    const float DERIV = EP * DRSDPLF / (RSTOM1 + RVAVG) - 1.0f / RESIST;
+    const float DELTA = ERROR / DERIV;
+    const float ANEG = (PLEAF1 - DELTA - PL.PLEAF0(J)) * (PLEAF1 - PL.PLEAF0(J));
+    PLEAF1 = ANEG < 0.0f ? PLEAF1 - DELTA / 2.0f : PLEAF1 - DELTA;
+    WORK.SUMET = (SOIMAT - PLEAF1) / RESIST;
+    PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
+    const float COMPAR = std::fabs(PLEAF1) >= 1.0f ? PLEAF1 : 1.0f;
+    if (ITER0 > MXEST || std::fabs(DELTA / COMPAR) <= TOLEST) break;
+    if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
+      R = rootSums(E, WORK, J, PXYLEM);
+      plantResistance();
+    }
+  }
+  // The estimate spread over the layers by leaf area.
+  for (int I = 1; I <= CAN.NC; ++I) SV.ETCAN(J, I) = CS.CANLAI(J, I) * WORK.SUMET / TOTLAI;
+  SV.INIT(J) = 2;
+  return true;
+}
 
-  // T4. Full solution: leaf potential and temperature of each layer, and the xylem potential.
+// The full solution: the leaf potential and temperature of each layer and the xylem potential,
+// by Newton passes eliminating layer by layer. False when the stomata shut (no transpiration).
+bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
+                  const Array1<float, MXCAN>& FSTOM, const RootSums& R) {
+  const CONSTN& CN = E.CN;
+  const CanopyStructure& CS = E.CS;
+  const int NC = CAN.NC;
+  float& PXYLEM = SV.PXYLEM(J);
   Array1<float, MXCAN> F1{}, F2{}, DF1DP{}, DF1DT{}, DF1DX{}, DF2DP{}, DF2DT{}, DF2DX{}, DF3DP{};
   for (int I = 1; I <= NC; ++I) {
     if (CS.CANLAI(J, I) <= 0.0f) continue;
@@ -190,7 +183,7 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       const float RLEAF = CS.RLEAF(J, I);
       float SATV = 0.0f, DRSDPLF = 0.0f;
       VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
-      stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), PL);
+      stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), E.PL);
       const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
       F1(I) = (SATV - WORK.AVGVAP(I)) * L / RT;
       if (F1(I) >= 0.0f) {
@@ -216,16 +209,16 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
       F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(E, SV, J, I) -
               (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - CN.LV * SV.ETCAN(J, I) + leafQ(E, J, I);
     }
-    // T4.3 Water balance of the plant.
+    // The water balance of the plant.
     float F3 = R.RSOIL - PXYLEM * R.SRROOT - WORK.SUMET;
     DF3DX -= R.SRROOT;
     float CC3 = DF3DX;
     if (WORK.SUMET <= 0.0f) {
       shut(E, CAN, SV, WORK, J);
       SV.INIT(J) = 1;
-      return;
+      return false;
     }
-    // T4.5 - T4.7 Elimination by layers, the xylem correction, back substitution.
+    // Elimination by layers, the xylem correction, back substitution.
     Array1<float, MXCAN> AA1{}, CC1{};
     for (int I = 1; I <= NC; ++I) {
       if (CS.CANLAI(J, I) <= 0.0f) continue;
@@ -249,29 +242,60 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
     }
     if (IFLAG == 0) break;
   }
+  return true;
+}
 
-  // T4.9 Root extraction. The xylem potential that delivers SUMET; the uptake of each node in
-  // proportion to its root conductance and its potential above the xylem, summing to SUMET.
-  if (R.SRROOT * WORK.SUMET == 0.0f) {
-    WORK.SUMET = 0.0f;
-    return;
-  }
+// Root extraction: the xylem potential that delivers SUMET; the uptake of each node in
+// proportion to its root conductance and its potential above the xylem, summing to SUMET over
+// the part FRACTN of the step the leaves transpire.
+void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, int J, int MIN, int MAX, RootSums R,
+                  Array1<float, MXSOIL>& XTRACT) {
+  float& PXYLEM = SV.PXYLEM(J);
   PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
     R = rootSums(E, WORK, J, PXYLEM);
     PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   }
   float UPTAKE = 0.0f;
-  for (int K = 1; K <= NS; ++K)
-    if (WORK.AVGMAT(K) > PXYLEM) UPTAKE += (WORK.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K);
+  for (int K = 1; K <= E.SOIL.NS; ++K)
+    if (WORK.AVGMAT(K) > PXYLEM) UPTAKE += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K);
   if (UPTAKE > 0.0f) {
     const float SCALE = WORK.FRACTN * WORK.SUMET / UPTAKE;
-    for (int K = 1; K <= NS; ++K)
-      if (WORK.AVGMAT(K) > PXYLEM) XTRACT(K) += (WORK.AVGMAT(K) - PXYLEM) * CS.RROOT(J, K) * SCALE;
+    for (int K = 1; K <= E.SOIL.NS; ++K)
+      if (WORK.AVGMAT(K) > PXYLEM) XTRACT(K) += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K) * SCALE;
   } else {
     XTRACT(MAX) += WORK.FRACTN * WORK.SUMET;  // rounding left no node above the xylem
   }
-  // T4.10
+}
+
+}  // namespace
+
+void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
+            Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
+  int MIN = 0, MAX = 0;
+  if (!rootedNodes(E, WORK, J, MIN, MAX)) {
+    // A plant without roots cannot draw water: its stomata stay shut.
+    shut(E, CAN, SV, WORK, J);
+    SV.INIT(J) = 1;
+    return;
+  }
+  // The stomatal opening of each layer is fixed within the solution: its light, air
+  // temperature and vapour deficit do not change.
+  Array1<float, MXCAN> FSTOM{};
+  for (int I = 1; I <= CAN.NC; ++I) {
+    if (I == 1 || E.CS.CANLAI(J, I) > 0.0f)
+      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), E.PL, E.CN);
+  }
+  float VAPDEF = 0.0f, RVAVG = 0.0f;
+  plantDeficit(E, CAN, SV, WORK, J, VAPDEF, RVAVG);
+  RootSums R;
+  if (!wholePlantEstimate(E, CAN, SV, WORK, J, MIN, MAX, FSTOM(1), VAPDEF, RVAVG, R)) return;
+  if (!fullSolution(E, CAN, SV, WORK, J, FSTOM, R)) return;
+  if (R.SRROOT * WORK.SUMET == 0.0f) {
+    WORK.SUMET = 0.0f;
+    return;
+  }
+  extractRoots(E, SV, WORK, J, MIN, MAX, R, XTRACT);
   TRNSP(CAN.NPLANT + 1) += WORK.FRACTN * WORK.SUMET;
 }
 
