@@ -69,26 +69,29 @@ void addConductivitySlopes(int N, const Soil& S, const TimeWeights& TW, const SL
   }
 }
 
-}  // namespace
+// Rate of change of the water held by node J (m/s).
+float nodeStorage(const Soil& S, int J, const TimeWeights& TW, float ICERATIO) {
+  return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) * soilNodeThickness(J, S.ZS) / TW.DT;
+}
 
-void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
-            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
-            const EbsoilSaved* BEGIN, SoilPropertyCache* CACHE) {
+// A node at or above air entry, or at a positive pressure.
+bool saturated(const Soil& S, const SLPARM& SL, int J) { return S.MATDT(J) > SL.SOILWRC(J, 1) || S.MATDT(J) >= 0.0f; }
+
+// Lateral outflow of node J over the height ZSPAN on the slope of sine SINSLP, within FLOMAX (m/s).
+float lateralOutflow(float FLOMAX, float ZSPAN, float SINSLP, const SLPARM& SL, int J) {
+  const float FLOW = ZSPAN * SINSLP * SL.SATKLAT(J) / 2.0f;
+  const float LIMIT = FLOMAX > 0.0f ? FLOMAX : 0.0f;
+  return FLOW < LIMIT ? FLOW : LIMIT;
+}
+
+// Time-weighted vapour and liquid fluxes between the nodes, the inflow into frozen nodes limited.
+// The begin-of-step values are those the energy balance has just computed for the same state,
+// when it is given.
+void soilFluxes(const StepControl& SC, const Soil& S, const SLPARM& SL, const CONSTN& CN, Fluxes& FX,
+                WbsoilSaved& SV, const EbsoilSaved* BEGIN, SoilPropertyCache& PC) {
   const int NS = S.NS;
   const TimeWeights& TW = SC.W;
   const bool FIRST = SC.ITER == 1;
-  if (!CACHE) {
-    SoilPropertyCache fresh;
-    WBSOIL(N, SC, S, RAD, SITE, SL, CN, FX, SYS, SV, BEGIN, &fresh);
-    return;
-  }
-  SoilPropertyCache& PC = *CACHE;
-
-  // 1. Top of the column.
-  if (N == 1) SYS.A2(1) = 0.0f;
-
-  // 2. Vapour fluxes. The begin-of-step values are those the energy balance has just computed
-  // for the same state, when it is given.
   if (FIRST && BEGIN) {
     SV.QSVT = BEGIN->QSVT;
     SV.HKT = BEGIN->HKT;
@@ -100,8 +103,6 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
          CN);
   WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, TW);
-
-  // 3. Liquid fluxes.
   if (FIRST && !BEGIN) {
     SOILHK(NS, SV.HKT, S.MAT, S.VIC, PC, SL, CN);
     CONDUC(NS, S.ZS, SV.HKT, SV.CONT);
@@ -111,42 +112,29 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   CONDUC(NS, S.ZS, SV.HKDT, SV.CON);
   QLSOIL(NS, S.ZS, SV.QSLDT, SV.CON, S.MATDT);
   WEIGHT(NS - 1, FX.QSL, SV.QSLT, SV.QSLDT, TW);
-
-  // 4. Frozen-node inflow limit.
   limitFrozenInflow(NS, S, TW, FX.QSL, SV.CON, nullptr, SL);
+}
 
-  // 5. No saturated node listed yet.
-  SV.ISAT = 0;
-  const float SINSLP = std::sin(SITE.SLOPE);
+// The surface node's row N: frozen (the unknown is the ice content), unsaturated or saturated
+// and losing water (the matric potential), or saturated at zero potential and gaining (the
+// excess seeps out).
+void surfaceRow(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD, float SINSLP,
+                const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
+                SoilPropertyCache& PC) {
   const float ICERATIO = CN.RHOI / CN.RHOL;
-  auto STORAGE = [&](int J) {  // rate of change of the water held by node J (m/s)
-    return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) *
-           soilNodeThickness(J, S.ZS) / TW.DT;
-  };
-  auto SATURATED = [&](int J) { return S.MATDT(J) > SL.SOILWRC(J, 1) || S.MATDT(J) >= 0.0f; };
-  auto LATERAL = [&](float FLOMAX, float ZSPAN, int J) {  // lateral outflow within its limit
-    const float FLOW = ZSPAN * SINSLP * SL.SATKLAT(J) / 2.0f;
-    const float LIMIT = FLOMAX > 0.0f ? FLOMAX : 0.0f;
-    return FLOW < LIMIT ? FLOW : LIMIT;
-  };
-
-  // 6. Surface node, row N.
   const float DZ1 = soilNodeThickness(1, S.ZS);
   const float NET1 = SYS.D2(N) + RAD.US(1) - FX.QSL(1) - FX.QSV(1) / CN.RHOL -
                      FX.XTRACT(1) / CN.RHOL;  // net inflow without storage (m/s)
-  // 6.1 Lateral flow, limited by the net inflow.
-  FX.FLOLAT(1) = S.MATDT(1) < 0.0f ? 0.0f : LATERAL(NET1, S.ZS(2) - S.ZS(1), 1);
-  // 6.2 Residual.
-  SYS.D2(N) = NET1 - FX.FLOLAT(1) - STORAGE(1);
+  // Lateral flow, limited by the net inflow.
+  FX.FLOLAT(1) = S.MATDT(1) < 0.0f ? 0.0f : lateralOutflow(NET1, S.ZS(2) - S.ZS(1), SINSLP, SL, 1);
+  SYS.D2(N) = NET1 - FX.FLOLAT(1) - nodeStorage(S, 1, TW, ICERATIO);
   if (S.ICESDT(1) == 1) {
-    // 6.3 Frozen: the unknown is the ice content.
     SYS.B2(N) = -DZ1 / TW.DT * ICERATIO;
     SYS.A2(N + 1) = 0.0f;
     FX.SEEP = 0.0f;
   } else if (S.MATDT(1) < 0.0f || SYS.D2(N) < 0.0f) {
-    // 6.4 Unsaturated, or saturated and losing water.
     const float DLDM = PC.retentionSlope(1, S.MATDT(1), S.VLCDT(1), SL);
-    if (SATURATED(1) && (-SYS.B2(N) < SV.CON(1) * 1.0e-6f || SV.CON(1) <= 0.0f)) {
+    if (saturated(S, SL, 1) && (-SYS.B2(N) < SV.CON(1) * 1.0e-6f || SV.CON(1) <= 0.0f)) {
       SV.ISAT = SV.ISAT + 1;
       SV.NODE(SV.ISAT) = 1;
     }
@@ -155,33 +143,38 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     SYS.A2(N + 1) = LINK;
     FX.SEEP = 0.0f;
   } else {
-    // 6.5 Saturated at or above zero potential and gaining: the excess seeps out.
     SYS.B2(N) = 1.0f;
     SYS.A2(N + 1) = TW.WDT * SV.CON(1);
     FX.SEEP = SYS.D2(N);
     SYS.D2(N) = 0.0f;
   }
+}
 
-  // 7. Lower nodes.
-  for (int J = 2; J <= NS - 1; ++J) {
+// The rows of nodes 2 .. NS-1: a frozen node holds only its ice storage and loses its links to
+// the neighbours; an unfrozen node's unknown is its matric potential, and a saturated one
+// drains sideways on a slope.
+void lowerRows(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD, float SINSLP,
+               const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
+               SoilPropertyCache& PC) {
+  const float ICERATIO = CN.RHOI / CN.RHOL;
+  for (int J = 2; J <= S.NS - 1; ++J) {
     const int R = N + J - 1;
     const float DZ = soilNodeThickness(J, S.ZS);
     // Net inflow without storage and lateral flow (m/s).
     const float NET = -FX.XTRACT(J) / CN.RHOL + (FX.QSV(J - 1) - FX.QSV(J)) / CN.RHOL +
                       FX.QSL(J - 1) - FX.QSL(J) + RAD.US(J);
     if (S.ICESDT(J) == 1) {
-      // 7.1 Frozen: only the ice storage; the neighbours lose their links to this node.
       SYS.B2(R) = -DZ / TW.DT * ICERATIO;
       SYS.C2(R - 1) = 0.0f;
       SYS.A2(R + 1) = 0.0f;
       FX.FLOLAT(J) = 0.0f;
     } else {
-      // 7.2 Unfrozen: the unknown is the matric potential.
       const float DLDM = PC.retentionSlope(J, S.MATDT(J), S.VLCDT(J), SL);
-      if (SATURATED(J)) {
+      if (saturated(S, SL, J)) {
         SV.ISAT = SV.ISAT + 1;
         SV.NODE(SV.ISAT) = J;
-        FX.FLOLAT(J) = LATERAL(NET - STORAGE(J), S.ZS(J + 1) - S.ZS(J - 1), J);
+        const float ZSPAN = S.ZS(J + 1) - S.ZS(J - 1);
+        FX.FLOLAT(J) = lateralOutflow(NET - nodeStorage(S, J, TW, ICERATIO), ZSPAN, SINSLP, SL, J);
       } else {
         FX.FLOLAT(J) = 0.0f;
       }
@@ -191,32 +184,28 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
       SYS.C2(R - 1) = UP;
       SYS.A2(R + 1) = DOWN;
     }
-    // 7.3 Residual.
-    SYS.D2(R) = -STORAGE(J) - FX.FLOLAT(J) + NET;
+    SYS.D2(R) = -nodeStorage(S, J, TW, ICERATIO) - FX.FLOLAT(J) + NET;
   }
+}
 
-  // 8. A seeping surface node's row reduces to a zero correction.
-  if (FX.SEEP > 0.0f) {
-    SYS.A2(N) = 0.0f;
-    SYS.C2(N) = 0.0f;
-  }
-
-  // 9. Isolated saturated zones: the top node of a run cut off above and below gets the capacity
-  //    it would have just below air entry.
-  SV.NODE(SV.ISAT + 1) = NS;
+// Isolated saturated zones: the top node of a run of saturated nodes cut off above and below
+// gets the capacity it would have just below air entry.
+void isolatedSaturatedZones(int N, const TimeWeights& TW, const Soil& S, const SLPARM& SL, Systems& SYS,
+                            WbsoilSaved& SV) {
+  SV.NODE(SV.ISAT + 1) = S.NS;
   int JTOP = 0;
   for (int J = 1; J <= SV.ISAT; ++J) {
     const int K = SV.NODE(J);
     const int I = N + K - 1;
     const float NEGLIGIBLE = -1.0e-7f * SYS.B2(I);  // conductance negligible against the row
-    // 9.1 Top of a run: the surface, no conductance above, or an upper node with no other link.
+    // Top of a run: the surface, no conductance above, or an upper node with no other link.
     if (K == 1) {
       JTOP = 1;
     } else {
       if (SV.CON(K - 1) <= NEGLIGIBLE) JTOP = K;
       if (JTOP == 0 && -SYS.B2(I - 1) - SV.CON(K - 1) <= NEGLIGIBLE) JTOP = K;
     }
-    // 9.2 End of a run: no conductance below.
+    // End of a run: no conductance below.
     if (JTOP != 0 && SV.CON(K) <= NEGLIGIBLE) {
       const int ITOP = N + JTOP - 1;
       float DLDM = 0.0f;
@@ -232,16 +221,39 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
       SYS.B2(ITOP) += -soilNodeThickness(JTOP, S.ZS) / TW.DT * DLDM;
       JTOP = 0;
     }
-    // 9.3 A gap in the list ends the run.
+    // A gap in the list ends the run.
     if (SV.NODE(J + 1) != K + 1) JTOP = 0;
   }
+}
 
-  // 10. The liquid fluxes also move through the conductivities, which change steeply with the
-  //     potential of unsaturated soil.
+}  // namespace
+
+void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, const Site& SITE,
+            const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
+            const EbsoilSaved* BEGIN, SoilPropertyCache* CACHE) {
+  if (!CACHE) {
+    SoilPropertyCache fresh;
+    WBSOIL(N, SC, S, RAD, SITE, SL, CN, FX, SYS, SV, BEGIN, &fresh);
+    return;
+  }
+  SoilPropertyCache& PC = *CACHE;
+  const TimeWeights& TW = SC.W;
+  if (N == 1) SYS.A2(1) = 0.0f;  // the soil is the top of the column
+  soilFluxes(SC, S, SL, CN, FX, SV, BEGIN, PC);
+  SV.ISAT = 0;  // no saturated node listed yet
+  const float SINSLP = std::sin(SITE.SLOPE);
+  surfaceRow(N, TW, S, RAD, SINSLP, SL, CN, FX, SYS, SV, PC);
+  lowerRows(N, TW, S, RAD, SINSLP, SL, CN, FX, SYS, SV, PC);
+  // A seeping surface node's row reduces to a zero correction.
+  if (FX.SEEP > 0.0f) {
+    SYS.A2(N) = 0.0f;
+    SYS.C2(N) = 0.0f;
+  }
+  isolatedSaturatedZones(N, TW, S, SL, SYS, SV);
+  // The liquid fluxes also move through the conductivities, which change steeply with the
+  // potential of unsaturated soil.
   addConductivitySlopes(N, S, TW, SL, CN, FX, SV, SYS);
-
-  // 11. Last row.
-  N = N + NS - 2;
+  N = N + S.NS - 2;  // the last row
 }
 
 }  // namespace talm
