@@ -233,12 +233,10 @@ def run_directories(directories, executor, replace=False, screen="talm.screen", 
 def run_summary(main_output):
     """(sub-steps given up, largest daily water balance error in mm, as printed) from the run
     summary at the end of the main output file; "" for what it does not hold."""
-    import re
-    with open(main_output, encoding="latin-1") as f:
-        text = f.read()
-    given = re.findall(r"^ *Sub-steps given up *: *(\d+)", text, re.M)
-    error = re.findall(r"^ *Water balance error *: *(\S+) mm", text, re.M)
-    return (given[-1] if given else "", error[-1] if error else "")
+    from .reader import read_run_summary
+    summary = read_run_summary(main_output)
+    error = summary.get("largest_daily_balance_error_mm", "")
+    return (str(summary.get("substeps_given_up", "")), "" if error == "" else f"{error:.2f}")
 
 
 # Totals of summary.csv: column of summary.csv -> columns of the water balance frame added up.

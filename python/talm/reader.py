@@ -123,6 +123,11 @@ class Run:
                 out[i] = col_lo + w * (col_hi - col_lo)
         return out
 
+    @property
+    def summary(self):
+        """The run summary at the end of the main output file (see read_run_summary)."""
+        return read_run_summary(self.runlist.outputs["main"])
+
     def as_xarray(self):
         """The run as an xarray Dataset (CF 1.8), as written by talm-export --netcdf."""
         from .dataset import as_xarray
@@ -182,6 +187,37 @@ def main_output_depths(path):
             continue
         depths.append(layouts.number(line[12:18]))
     return depths
+
+
+SUMMARY_ITEMS = {  # label of the run summary -> key, and how its value is read
+    "Time steps": ("time_steps", int), "Sub-steps": ("sub_steps", int),
+    "Newton iterations": ("newton_iterations", int), "Sub-steps given up": ("substeps_given_up", int),
+    "Water balance error": ("largest_daily_balance_error_mm", float),
+}
+
+
+def read_run_summary(main_output):
+    """The run summary the program writes at the end of the main output file MAIN_OUTPUT, as a
+    dict: time_steps, sub_steps, newton_iterations, substeps_given_up and
+    largest_daily_balance_error_mm (the daily water balance residual of largest magnitude, as
+    printed); empty when the run ended before writing it."""
+    with open(main_output, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    starts = [i for i, line in enumerate(lines) if line.strip() == "Run summary"]
+    summary = {}
+    if not starts:
+        return summary
+    for line in lines[starts[-1] + 1:]:
+        label, colon, value = line.partition(":")
+        item = SUMMARY_ITEMS.get(label.strip())
+        if not colon or item is None or not value.split():
+            continue
+        key, kind = item
+        try:
+            summary[key] = kind(value.split()[0])
+        except ValueError:
+            pass
+    return summary
 
 
 def read_run(run_dir, runfile=RUN_FILE_LIST, program=None):

@@ -171,3 +171,17 @@ def test_as_xarray_matches_frames(example_run):
                                atol=1e-5)
     assert ds.attrs["site_nplant"] == 2 and ds.attrs["run_time_step_hours"] == 1
     assert all("units" in ds[v].attrs and ds[v].attrs["long_name"] for v in ds.data_vars)
+
+
+def test_run_summary(example_run):
+    """The run summary at the end of the main output: the counts and the largest daily residual."""
+    run = talm.read_run(example_run("crop"))
+    summary = run.summary
+    with open(run.files.get("main", os.path.join(run.run_dir, "main.out")), encoding="latin-1") as f:
+        text = f.read()
+    tail = text[text.rindex("Run summary"):]
+    assert summary["time_steps"] == 744 and f"Time steps          :        744" in tail
+    assert summary["substeps_given_up"] == 0
+    assert summary["newton_iterations"] > summary["sub_steps"] >= summary["time_steps"]
+    assert f"{summary['largest_daily_balance_error_mm']:10.2f} mm" in tail
+    assert talm.read_run_summary(os.devnull) == {}
