@@ -153,6 +153,48 @@ def node_file(role, path, depths):
     return Table(times, columns)
 
 
+# The soil profiles of the main output file: the state at the end of the step at every print
+# time (LVLOUT(1)) and at the start, to more decimals than the interval files: depth F6.3,
+# temperature F7.3, liquid water F6.3, ice F6.3, matric potential F8.2 after the stamp I4,I3,I5.
+MAIN_PROFILE_COLUMNS = [
+    # (variable, unit, first column, width, long name, standard name)
+    ("instant_soil_temperature", "C", 18, 7, "soil temperature at the print time (main output file)",
+     "soil_temperature"),
+    ("instant_liquid_water_content", "m3m3", 25, 6,
+     "liquid volumetric soil water content at the print time (main output file)", ""),
+    ("instant_ice_content", "m3m3", 31, 6, "volumetric ice content at the print time (main output file)", ""),
+    ("instant_matric_potential", "m", 37, 8,
+     "soil matric potential at the print time (main output file; m of water)", ""),
+]
+
+
+def main_profile_file(path, depths):
+    """The SOIL LAYERS blocks of the main output file, one record per block."""
+    times, columns = [], []
+    for var, unit, _, _, long_name, std in MAIN_PROFILE_COLUMNS:
+        columns += [Column(f"{var}_{depth_text(z)}m_{unit}", var, unit, long_name, {"depth": z}, std) for z in depths]
+    n = len(depths)
+    block = None
+    for line in lines(path) + [""]:
+        if line.strip() == "SOIL LAYERS :":
+            block = []
+            continue
+        if block is None:
+            continue
+        s = stamp(line)
+        if s is not None:
+            block.append((s, line))
+            continue
+        if block and len(block) == n:
+            times.append(stamp_time(*block[0][0]))
+            for k, (_, _, start, width, _, _) in enumerate(MAIN_PROFILE_COLUMNS):
+                for i, (_, text) in enumerate(block):
+                    columns[k * n + i].values.append(number(text[start:start + width]))
+        if block:
+            block = None
+    return Table(times, columns)
+
+
 def flux_file(path, depths):
     """Water flux output: NS-1 totals (mm, downward positive), the flow from node i to i+1."""
     mids = [(a + b) / 2.0 for a, b in zip(depths[:-1], depths[1:])]

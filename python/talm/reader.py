@@ -32,6 +32,8 @@ PROFILE_FRAMES = {
     "measured_water_content": "profile_comparison", "simulated_water_content": "profile_comparison",
     "measured_soil_temperature": "profile_comparison",
     "simulated_soil_temperature": "profile_comparison",
+    "instant_soil_temperature": "main_profiles", "instant_liquid_water_content": "main_profiles",
+    "instant_ice_content": "main_profiles", "instant_matric_potential": "main_profiles",
 }
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -244,6 +246,10 @@ def read_run(run_dir, runfile=RUN_FILE_LIST, program=None):
         site["title"] = first[0].strip() if first else ""
 
     frames, tables, files, comparison = {}, {}, {}, None
+    if depths:
+        tables["main_profiles"] = layouts.main_profile_file(main, depths)
+        frames["main_profiles"] = tables["main_profiles"].frame()
+        files["main_profiles"] = main
     for role in runlist.written_roles():
         if role == "main":
             continue

@@ -105,6 +105,34 @@ def fixed_records(path, layout):
     return records
 
 
+# The SOIL LAYERS blocks of the main output file: after the stamp I4,I3,I5 the depth F6.3, then
+# temperature F7.3, liquid water F6.3, ice F6.3 and matric potential F8.2 of each node.
+MAIN_PROFILES = [(18, 7), (25, 6), (31, 6), (37, 8)]
+MAIN_VARIABLES = ["instant_soil_temperature", "instant_liquid_water_content", "instant_ice_content",
+                  "instant_matric_potential"]
+
+
+def main_blocks(path):
+    """{time: [field texts]} of the profile blocks of the main output file, the first block of
+    a time kept; the fields ordered quantity by quantity, node by node within each."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")
+    blocks, block = {}, None
+    for line in lines + [""]:
+        if line.strip() == "SOIL LAYERS :":
+            block = []
+            continue
+        m = STAMP.match(line[:12]) if block is not None else None
+        if m:
+            block.append((when(int(m.group(1)), int(m.group(2)), int(m.group(3))), line))
+        elif block:
+            t = block[0][0]
+            if t not in blocks:
+                blocks[t] = [text[a:a + w] for a, w in MAIN_PROFILES for _, text in block]
+            block = None
+    return blocks
+
+
 def marker(path):
     """The absent-layer marker named in the title of a canopy layer file."""
     with open(path, encoding="latin-1") as f:
@@ -204,6 +232,18 @@ def test_csv_and_netcdf_equal_the_fixed_files(exported, name):
                 assert same(text, got[k], absent), f"{table}.csv {t} field {k + 1}: {text!r} != {got[k]}"
                 assert same(text, float(nc_inner[k]), absent), f"{nc_path} {table} {t} field {k + 1}: {text!r}"
         checked.append(table)
+    # The profiles of the main output file, to their three decimals.
+    blocks = main_blocks(os.path.join(run_dir, "main.out"))
+    with open(os.path.join(csv_dir, "main_profiles.csv"), newline="") as f:
+        rows = list(csv.reader(f.read().splitlines()))
+    assert len(rows) - 1 == len(blocks) >= 1
+    csv_rows = {dt.datetime.fromisoformat(r[0]): [float(v) if v else None for v in r[1:]] for r in rows[1:]}
+    for t, texts in blocks.items():
+        nc_values = np.concatenate([np.ravel(data[v][row_of[t]]) for v in MAIN_VARIABLES])
+        for k, text in enumerate(texts):
+            assert same(text, csv_rows[t][k]), f"main_profiles.csv {t} field {k + 1}: {text!r}"
+            assert same(text, float(nc_values[k])), f"{nc_path} main profiles {t} field {k + 1}: {text!r}"
+    checked.append("main_profiles")
     assert checked, "no output file compared"
     assert len(checked) == len(os.listdir(csv_dir)) - ("profile_comparison.csv" in os.listdir(csv_dir)), checked
     # Hour 24 is 00:00 of the next day: the daily records of the examples fall at midnight.

@@ -51,7 +51,13 @@ def test_short_and_long_forms(example_run):
     assert long.lvlout[2] == 0 and long.lvlout[18] == 24 and long.lvlout[19] == 24
     assert os.path.basename(long.outputs["wind"]) == "wind.out"
     run = talm.read_run(example_run("version2"))
-    assert set(run.frames) == {"soil_temperature", "total_water_content", "water_balance"}
+    assert set(run.frames) == {"main_profiles", "soil_temperature", "total_water_content", "water_balance"}
+    # The main output's profiles hold the same state to more decimals: the daily records at
+    # hour 24 against the interval means of the hourly soil temperature file are not the same
+    # quantity, but the first record (the initial state) is.
+    first = run.main_profiles.index[0]
+    np.testing.assert_allclose(run.profile("instant_soil_temperature").loc[first].values,
+                               run.profile("soil_temperature").loc[first].values, atol=0.051)
 
 
 SITE = "Synthetic run\n1 0 2001 2 2001\n45 30 5.0 180 12.0 500\n0 0 0 3 0 0.01 1 0 0 0 0 0 0\n"
