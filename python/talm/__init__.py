@@ -6,9 +6,9 @@
     run.profile("soil_temperature")        # time x depth (m)
     run.as_xarray().to_netcdf("run.nc")
 """
-from .reader import PROFILE_FRAMES, Run, RunReadError, read_run, read_run_summary
+from .reader import PROFILE_FRAMES, Run, RunReadError, read_main_profiles, read_run, read_run_summary
 from .runlist import RunFileList, RunListError, read_run_file_list
 from .runner import RunResult, run
 
-__all__ = ["read_run", "read_run_summary", "Run", "RunReadError", "read_run_file_list", "RunFileList",
-           "RunListError", "PROFILE_FRAMES", "run", "RunResult"]
+__all__ = ["read_run", "read_run_summary", "read_main_profiles", "Run", "RunReadError", "read_run_file_list",
+           "RunFileList", "RunListError", "PROFILE_FRAMES", "run", "RunResult"]

@@ -168,14 +168,27 @@ MAIN_PROFILE_COLUMNS = [
 ]
 
 
+# A run with solutes adds solute 1 in solution (E14.5, mol/L) and its total amount (E14.5, mol/kg
+# of soil).
+MAIN_SOLUTE_COLUMNS = [
+    ("instant_solute_concentration", "mol_L", 45, 14,
+     "concentration of solute 1 in the soil solution at the print time (main output file)", ""),
+    ("instant_total_solute", "mol_kg", 59, 14,
+     "total amount of solute 1 per kg of soil at the print time (main output file)", ""),
+]
+
+
 def main_profile_file(path, depths):
     """The SOIL LAYERS blocks of the main output file, one record per block."""
+    text = lines(path)
+    solutes = any(line.lstrip().startswith("DAY HR  YR  DEPTH") and "SOLUTE #1" in line for line in text)
+    specs = MAIN_PROFILE_COLUMNS + (MAIN_SOLUTE_COLUMNS if solutes else [])
     times, columns = [], []
-    for var, unit, _, _, long_name, std in MAIN_PROFILE_COLUMNS:
+    for var, unit, _, _, long_name, std in specs:
         columns += [Column(f"{var}_{depth_text(z)}m_{unit}", var, unit, long_name, {"depth": z}, std) for z in depths]
     n = len(depths)
     block = None
-    for line in lines(path) + [""]:
+    for line in text + [""]:
         if line.strip() == "SOIL LAYERS :":
             block = []
             continue
@@ -187,7 +200,7 @@ def main_profile_file(path, depths):
             continue
         if block and len(block) == n:
             times.append(stamp_time(*block[0][0]))
-            for k, (_, _, start, width, _, _) in enumerate(MAIN_PROFILE_COLUMNS):
+            for k, (_, _, start, width, _, _) in enumerate(specs):
                 for i, (_, text) in enumerate(block):
                     columns[k * n + i].values.append(number(text[start:start + width]))
         if block:

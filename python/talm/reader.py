@@ -34,6 +34,7 @@ PROFILE_FRAMES = {
     "simulated_soil_temperature": "profile_comparison",
     "instant_soil_temperature": "main_profiles", "instant_liquid_water_content": "main_profiles",
     "instant_ice_content": "main_profiles", "instant_matric_potential": "main_profiles",
+    "instant_solute_concentration": "main_profiles", "instant_total_solute": "main_profiles",
 }
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -196,6 +197,12 @@ SUMMARY_ITEMS = {  # label of the run summary -> key, and how its value is read
     "Newton iterations": ("newton_iterations", int), "Sub-steps given up": ("substeps_given_up", int),
     "Water balance error": ("largest_daily_balance_error_mm", float),
 }
+
+
+def read_main_profiles(main_output):
+    """The soil profiles of the main output file MAIN_OUTPUT alone (the main_profiles table of a
+    run), as a DataFrame indexed by time."""
+    return layouts.main_profile_file(main_output, main_output_depths(main_output)).frame()
 
 
 def read_run_summary(main_output):

@@ -13,6 +13,10 @@ from dataclasses import dataclass, field
 
 import numpy as np
 
+ROOT_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT_DIR, "python"))
+import talm  # noqa: E402  (the package of this repository: its reader of the output files)
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
@@ -381,41 +385,21 @@ class Profiles:
 
 
 def main_profiles(directory, first_day):
-    """Every SOIL LAYERS block of main.out (fixed columns I4,I3,I5,F6.3,F7.3,F6.3,F6.3,F8.2
-    [,E14.5,E14.5])."""
-    blocks, block = [], None
-    with open(os.path.join(directory, "main.out"), encoding="latin-1") as f:
-        for line in f:
-            line = line.rstrip("\r\n")
-            if line.strip() == "SOIL LAYERS :":
-                block = []
-                blocks.append(block)
-                continue
-            if block is None:
-                continue
-            head = line[:12].split()
-            if len(head) == 3 and all(h.lstrip("-").isdigit() for h in head):
-                row = [int(line[0:4]), int(line[4:7]), float(line[12:18]), float(line[18:25]),
-                       float(line[25:31]), float(line[31:37]), float(line[37:45])]
-                if len(line) >= 73:
-                    row += [float(line[45:59]), float(line[59:73])]
-                block.append(row)
-            elif block:
-                block = None
-    blocks = [b for b in blocks if b]
-    t = np.array([hours_since(b[0][0], b[0][1], first_day) for b in blocks], dtype=float)
-    a = np.array(blocks, dtype=float)
-    p = Profiles(t, a[0, :, 2], a[:, :, 3], a[:, :, 4], a[:, :, 5], a[:, :, 6])
-    if a.shape[2] > 7:
-        p.conc, p.salt = a[:, :, 7], a[:, :, 8]
-    # A start at hour 0 is printed as hour 0 of the start day; later blocks may repeat a time
-    # (none here, but keep the last of each).
-    keep = np.r_[np.diff(p.t) != 0, True]
-    for name in ("t", "temp", "vlc", "vic", "mat", "conc", "salt"):
-        v = getattr(p, name)
-        if v is not None:
-            setattr(p, name, v[keep])
-    return p
+    """Every SOIL LAYERS block of main.out, read by the talm package (its main_profiles table)."""
+    frame = talm.read_main_profiles(os.path.join(directory, "main.out"))
+    start = np.datetime64(f"{frame.index[0].year}-01-01") + np.timedelta64(first_day - 1, "D")
+    t = (frame.index.values - start) / np.timedelta64(1, "h")
+
+    def nodes(var):
+        cols = [c for c in frame.columns if c.startswith(var + "_")]
+        return frame[cols].to_numpy(dtype=float) if cols else None
+
+    z = np.array([float(c[len("instant_soil_temperature_"):].split("m_")[0]) for c in frame.columns
+                  if c.startswith("instant_soil_temperature_")])
+    return Profiles(np.asarray(t, dtype=float), z, nodes("instant_soil_temperature"),
+                    nodes("instant_liquid_water_content"), nodes("instant_ice_content"),
+                    nodes("instant_matric_potential"), nodes("instant_solute_concentration"),
+                    nodes("instant_total_solute"))
 
 
 def fixed_records(directory, name, stamp, width):
