@@ -80,6 +80,11 @@ struct EbcanSaved {
   Array1<float, MXSOIL> XTRACT{};        // scratch root extraction of that call (kg/m2/s)
   Array1<float, MXCAN> CON{};            // heat conductances of CANTK (W/m2/K)
   float HNC = 0.0f;  // sensible heat from the lowest canopy node to the surface beneath (W/m2)
+  // The last correction of the iteration, for the sums of an accepted sub-step: the fall of the
+  // top layer's air temperature (C) and the heat conductance of the exchange with the air above
+  // (W/m2/K).
+  float TCHG = 0.0f;
+  float CONHTOP = 0.0f;
 };
 
 // Working values of the water balance, kept for the caller and the output.

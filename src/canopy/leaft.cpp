@@ -13,14 +13,19 @@
 
 namespace talm {
 
-float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
-                         const LeafWork& WORK, int J, int I) {
+float givenLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
+                           const LeafWork& WORK, int J, int I, float LATENT) {
   const float CS = leafCS(E, J, I);
   const float GH = leafGH(E, SV, J, I);
   const float TLW = E.LWS.TLCLWR(J, I);
   const float A1L = WORK.A1LWR(J, I);
-  return TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH + leafQ(E, J, I)) /
+  return TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH + leafQ(E, J, I) - LATENT) /
                    (CS + GH + A1L);
+}
+
+float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
+                         const LeafWork& WORK, int J, int I) {
+  return givenLeafTemperature(E, CAN, SV, WORK, J, I, 0.0f);
 }
 
 float stomatalOpening(int J, float SWDOWN, float TC, float VAPDEF, const Plants& PL, const CONSTN& CN) {
@@ -131,13 +136,17 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
       TRNSP(J) = 0.0f;
       continue;
     }
+    bool TRANSPIRED = false;
     if (E.PL.ITYPE(J) == 0) {
       DEADCAN(E, CAN, SV, WORK, J);
       SV.INIT(J) = 2;
     } else {
       CAN.PCANDT(J) = 0.0f;
       if (E.RG.IEVAP(J) == 0 || CAN.PCAN(J) > 0.0f) WETLEAF(E, CAN, SV, WORK, J);
-      if (CAN.PCANDT(J) <= 0.0f && E.RG.IEVAP(J) != 0) TRANSP(E, CAN, SV, WORK, J, TRNSP, XTRACT);
+      if (CAN.PCANDT(J) <= 0.0f && E.RG.IEVAP(J) != 0) {
+        TRANSP(E, CAN, SV, WORK, J, TRNSP, XTRACT);
+        TRANSPIRED = true;
+      }
     }
 
     // 4. Results of the species. The leaf temperature follows the air through the leaf's
@@ -172,7 +181,11 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
       const float STORE = E.PL.ITYPE(J) == 0
                               ? (CAN.WCAN(I) * CN.CL + CN.CR) * E.CS.DRYCAN(J, I) / E.SC.W.DT
                               : leafCS(E, J, I);
-      LY.DTLDTC(I) += GH * GH / (GH + STORE + WORK.A1LWR(J, I) + CN.LV * WORK.HUMID(I) * WORK.VTSLOP(I) * L / R);
+      // Leaves that transpire during the part FRACTN of the step only respond by their
+      // transpiration for that part; the water they held and gave before is fixed.
+      const float SHARE = TRANSPIRED ? WORK.FRACTN : 1.0f;
+      LY.DTLDTC(I) += GH * GH /
+                      (GH + STORE + WORK.A1LWR(J, I) + SHARE * CN.LV * WORK.HUMID(I) * WORK.VTSLOP(I) * L / R);
     }
   }
 

@@ -45,4 +45,9 @@ inline float leafQ(const CanopyEnvironment& E, int J, int I) {
 float dryLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
                          const LeafWork& WORK, int J, int I);
 
+// Temperature of leaves that lose a given water, whose latent heat LATENT (W/m2) their energy
+// balance pays: the water they held and gave before it ran out within the step.
+float givenLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
+                           const LeafWork& WORK, int J, int I, float LATENT);
+
 }  // namespace talm

@@ -44,7 +44,7 @@ RootSums rootSums(const CanopyEnvironment& E, const LeafWork& WORK, int J, float
   return R;
 }
 
-// Shut stomata: no water is lost and the leaves take their dry temperature.
+// Shut stomata: no water is transpired and the leaves take the temperature of what they give.
 void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J) {
   WORK.SUMET = 0.0f;
   for (int I = 1; I <= CAN.NC; ++I) {
@@ -52,7 +52,8 @@ void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WOR
     WORK.HUMID(I) = 0.0f;
     WORK.RSTOM(I) = RSHUT;
     SV.ETCAN(J, I) = 0.0f;
-    CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, WORK, J, I);
+    // Leaves whose water ran out within the step still pay the latent heat of what they held.
+    CAN.TLCDT(J, I) = givenLeafTemperature(E, CAN, SV, WORK, J, I, E.CN.LV * WORK.PEVAP(I));
   }
 }
 
@@ -191,7 +192,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
         WORK.SUMET += SV.ETCAN(J, I);
         DF1DP(I) = RLEAF - F1(I) * DRSDPLF / RT;
         DF1DT(I) = L * WORK.VTSLOP(I) / RT;
-        DF2DP(I) = CN.LV * RLEAF;
+        DF2DP(I) = CN.LV * WORK.FRACTN * RLEAF;
         DF2DX(I) = -DF2DP(I);
         DF3DP(I) = RLEAF;
         DF3DX -= RLEAF;
@@ -205,9 +206,12 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
         F1(I) = 0.0f;
         WORK.PLEAF(I) = PXYLEM;
       }
+      // The leaves' water over the step: what they transpire during the part FRACTN of it,
+      // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
       F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(E, SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - CN.LV * SV.ETCAN(J, I) + leafQ(E, J, I);
+              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) -
+              CN.LV * (WORK.FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I)) + leafQ(E, J, I);
     }
     // The water balance of the plant.
     float F3 = R.RSOIL - PXYLEM * R.SRROOT - WORK.SUMET;

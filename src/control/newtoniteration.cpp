@@ -444,7 +444,11 @@ int energyRows(Model& m, const CanopyEnvironment& env, const UnderSnow& under) {
   const StepControl& sc = m.step;
   Systems& y = m.systems;
   int N = 1;
-  if (c.NC > 0) EBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.ebcanSaved, y);
+  if (c.NC > 0) {
+    // Row 1 holds only the exchange with the air above yet: its heat conductance.
+    m.ebcanSaved.CONHTOP = -y.B1(1);
+    EBCAN(N, env, p.NSP, r.NR, c, m.leaftSaved, m.cantkSaved, m.ebcanSaved, y);
+  }
   if (p.NSP > 0)
     EBSNOW(N, sc, p, r.NR, under.VAPSP, under.VAPSPT, m.radiation, m.spprop, m.constn, m.fluxes, y, m.ebsnowSaved);
   if (r.NR > 0)
@@ -543,7 +547,11 @@ void solveColumn(Model& m, Streams& io) {
   if (m.clock.LEVEL(1) > 1) debugMatrix(io, m, N, true);
   TDMA(N, y.A1, y.B1, y.C1, y.D1, y.DELTA);
   const RowLayout rows = rowLayout(m.canopy.NC, m.snow.NSP, m.residue.NR, m.soil.NS);
+  const float TPRE = m.canopy.TCDT(1);
   if (!applyEnergy(m, io, rows)) return;
+  // The sensible heat from the air above was evaluated before this correction; the sums of an
+  // accepted sub-step take the correction into account (SUMDT).
+  m.ebcanSaved.TCHG = m.canopy.NC > 0 ? TPRE - m.canopy.TCDT(1) : 0.0f;
   followInterfaces(m);
   if (m.clock.LEVEL(1) > 0) {
     io.writeFree(21, {std::string(" ENERGY BALANCE AT ITER = "), sc.ITER, m.clock.JULIAN, m.clock.HOUR, sc.NTIMES,

@@ -23,11 +23,16 @@ void SUMDT(Model& m) {
   // plus its response, and the plants have given the response of their leaves from the water
   // they hold; left out, the response's water would be stored in the column without having
   // entered it.
+  // Likewise the energy rows credited the top layer's air with the response of the sensible
+  // heat from the air above to its last correction.
   float VFLUX = f.VFLUX;  // vapour flux from the air above at the accepted state (kg/m2/s)
+  float HFLUX = f.HFLUX;  // sensible heat from the air above at the accepted state (W/m2)
   float QVCNC = 0.0f;     // vapour flux out of the lowest canopy layer at the accepted state
   if (NC > 0) {
     WbcanSaved& wb = m.wbcanSaved;
     VFLUX += wb.CONVTOP * wb.VAPCHG(1);
+    HFLUX += m.ebcanSaved.CONHTOP * m.ebcanSaved.TCHG;
+    m.ebcanSaved.TCHG = 0.0f;
     QVCNC = f.QVC(NC) - wb.CON(NC) * wb.VAPCHG(NC);
     settleLeafWater(wb.VAPCHG, wb.LY, m.plants, m.canopyStructure, DT, m.constn, m.canopy);
     for (int i = 1; i <= NC; ++i) wb.VAPCHG(i) = 0.0f;
@@ -62,7 +67,7 @@ void SUMDT(Model& m) {
   t.TLWSOI += r.LWSOIL * kJ;
 
   // 3. Turbulent and soil heat, evaporation and transpiration.
-  t.THFLUX += f.HFLUX * kJ;
+  t.THFLUX += HFLUX * kJ;
   t.TGFLUX += f.GFLUX * kJ;
   t.EVAP1 += VFLUX / RHOL * DT;
   t.ETSUM += f.TRNSP(NPLANT + 1) / RHOL * DT;

@@ -68,5 +68,22 @@ TEST(Sumdt, SubStepsOfUnequalLengthAreWeightedByTheirLength) {
   EXPECT_FLOAT_EQ(m->sums.TQVSP(1), 3.0e-6f * 3600.0f);
 }
 
+// The exchange with the air above was evaluated before the last correction of the top canopy
+// layer; its rows were credited with the response of the fluxes to it, and so are the sums.
+TEST(Sumdt, CanopyExchangeIsTakenAtTheAcceptedState) {
+  auto m = withFluxes(0, 1);
+  m->canopy.NC = 1;
+  m->ebcanSaved.CONHTOP = 20.0f;     // W/m2/K
+  m->ebcanSaved.TCHG = 0.05f;        // the air's temperature fell by 0.05 C
+  m->wbcanSaved.CONVTOP = 0.02f;     // m/s
+  m->wbcanSaved.VAPCHG(1) = 1.0e-4f;  // its vapour density fell by 1E-4 kg/m3
+  subStep(*m, 1, 3600.0f);
+  EXPECT_FLOAT_EQ(m->sums.THFLUX, (-100.0f + 20.0f * 0.05f) * 3.6f);
+  EXPECT_FLOAT_EQ(m->sums.EVAP1, (-1.0e-4f + 0.02f * 1.0e-4f) / 1000.0f * 3600.0f);
+  // The correction is counted once.
+  EXPECT_EQ(m->ebcanSaved.TCHG, 0.0f);
+  EXPECT_EQ(m->wbcanSaved.VAPCHG(1), 0.0f);
+}
+
 }  // namespace
 }  // namespace talm

@@ -22,12 +22,26 @@
 //   its end. With bare soil, residue and snow the daily mean residual stays below 0.5 W/m2 (it
 //   is below 0.2 in these runs), about 1 % of the day's absorbed radiation at the surface, while
 //   a term lost or counted twice is larger: the latent heat of 1 mm of melt a day is 3.9 W/m2.
-// - Leaves hold no heat: what they absorb and neither give to the canopy air nor spend on the
-//   water they lose is left by their own solution when its passes end. This is measured and
-//   taken out of the column's residual (up to 5 W/m2 for a day in the crop example, more than
-//   100 W/m2 in single hours), and held below 8 W/m2 for a day. Beyond it the canopy runs keep a
-//   residual of up to 2 W/m2 for a day, always of the same sign (the canopy air's rows converge
-//   to 0.1 C, not 0.01 C); the tolerance of the canopy runs is 2.5 W/m2.
+// - The leaves' temperatures come from their own solution, which the canopy air's rows take
+//   as given: what the leaves absorb and neither store, nor give to the air as sensible heat,
+//   nor spend on the water they lose is left by that solution when its passes end. It is taken
+//   from the solution whose results stand (the water balance's, after the last correction of
+//   the air's temperature, so that the leaves follow that correction as the air's rows assumed),
+//   measured and taken out of the column's residual. Leaves that run dry within a step and then
+//   transpire pay the latent heat of the water they held and of what they transpire after (a
+//   solution that paid the whole step's transpiration was off by 5 W/m2 for such a day in the
+//   crop example, 100 W/m2 in its hour); there the imbalance stays below 0.7 W/m2 for a day and
+//   is held below 1. Wet leaves that may not transpire and run dry within a step still take the
+//   temperature of leaves wet for all of it, paying the latent heat of more water than they
+//   held: up to 3.4 W/m2 for a day in the Finnish example (80 W/m2 in a sub-step), held below 4.
+// - The wet leaves and the dead material give, after the last correction of the air's vapour,
+//   the response of their evaporation to it (the water balance settles it), whose latent heat
+//   no energy row paid: up to 0.9 W/m2 for a day in the crop example, always of the same sign
+//   (the iteration leaves the air's vapour falling). The sensible heat from the air above is
+//   taken at the accepted state (left out, its response to the air's last correction was up to
+//   0.7 W/m2 for a day, of the same sign). The tolerance of the canopy runs is 1.25 W/m2; in the
+//   Finnish example 2.5, as the leaves' imbalance of a divided step is taken at its last
+//   sub-step (1.9 W/m2 on the day of the sub-step above).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +69,7 @@ struct ColumnState {
   std::vector<float> TSP, MICE;         // snow temperature (C) and ice (kg/m2) per layer; its liquid, at 0 C, holds no heat
   std::vector<float> TR, TS, VIC, DZS;  // residue and soil temperatures (C), soil ice (m3/m3), node thickness (m)
   std::vector<float> TC;                // canopy air temperature (C)
+  std::vector<float> TL, CL;            // leaf temperature (C) and heat capacity (J/m2/K), per species and layer
 };
 
 ColumnState stateOf(const Model& m) {
@@ -70,26 +85,40 @@ ColumnState stateOf(const Model& m) {
     s.VIC.push_back(m.soil.VICDT(I));
     s.DZS.push_back(soilNodeThickness(I, m.soil.ZS));
   }
-  for (int I = 1; I <= m.canopy.NC; ++I) s.TC.push_back(m.canopy.TCDT(I));
+  const Canopy& c = m.canopy;
+  for (int I = 1; I <= c.NC; ++I) {
+    s.TC.push_back(c.TCDT(I));
+    // The plant material's heat capacity over the next step: the dead material's with its water.
+    for (int J = 1; J <= c.NPLANT; ++J) {
+      const float DRY = m.canopyStructure.DRYCAN(J, I);
+      s.TL.push_back(c.TLCDT(J, I));
+      s.CL.push_back(m.plants.ITYPE(J) == 0 ? (c.WCANDT(I) * m.constn.CL + m.constn.CR) * DRY : m.constn.CR * DRY);
+    }
+  }
   return s;
 }
 
 // Heat (J/m2) the column gained from the state `before` to the end state of m, in each
 // material's own terms; in the snow, each layer's ice at -LF per kilogram.
 struct Stored {
-  double canopy = 0.0, snow = 0.0, residue = 0.0, soil = 0.0;
-  double total() const { return canopy + snow + residue + soil; }
+  double canopy = 0.0, leaves = 0.0, snow = 0.0, residue = 0.0, soil = 0.0;  // leaves: all plant material
+  double total() const { return canopy + leaves + snow + residue + soil; }
 };
 
 Stored heatGained(const ColumnState& before, const Model& m) {
   const CONSTN& cn = m.constn;
   Stored h;
-  // Canopy air.
+  // Canopy air and plant material.
   const Canopy& c = m.canopy;
-  if (static_cast<int>(before.TC.size()) == c.NC)
-    for (int I = 1; I <= c.NC; ++I)
+  if (static_cast<int>(before.TC.size()) == c.NC && static_cast<int>(before.TL.size()) == c.NC * c.NPLANT)
+    for (int I = 1; I <= c.NC; ++I) {
       h.canopy += static_cast<double>(cn.RHOA * cn.CA * canopyNodeThickness(c.ZC, I, c.NC) *
                                       (c.TCDT(I) - before.TC[static_cast<std::size_t>(I - 1)]));
+      for (int J = 1; J <= c.NPLANT; ++J) {
+        const std::size_t k = static_cast<std::size_t>((I - 1) * c.NPLANT + J - 1);
+        h.leaves += static_cast<double>(before.CL[k] * (c.TLCDT(J, I) - before.TL[k]));
+      }
+    }
   // Snow: sensible heat at the layers' heat capacities while the layering stays, and the heat
   // of fusion of the pack's ice; layers that appear or vanish bring their ice heat with them.
   const Snow& p = m.snow;
@@ -171,17 +200,17 @@ double advected(const Model& m) {
   return heat * static_cast<double>(m.clock.NHRPDT) * 3600.0;
 }
 
-// Energy the leaves absorbed over the step and neither gave to the canopy air as sensible heat
-// nor spent on the water they lost (J/m2): the leaves hold no heat, so this is what their own
-// solution left unbalanced when its passes ended. The heat is that of the energy balance's leaf
-// solution, the water that of the water balance's, whose results stand.
-double leafImbalance(const Model& m) {
+// Energy the leaves absorbed over the step and neither stored, nor gave to the canopy air as
+// sensible heat, nor spent on the water they lost (J/m2): what their own solution left
+// unbalanced when its passes ended. Heat and water are those of the solution whose results
+// stand, the water balance's; the heat stored is counted with the column's (heatGained).
+double leafImbalance(const Model& m, const Stored& h) {
   double gain = 0.0;
   const int J = m.canopy.NPLANT + 1;  // all species
   for (int I = 1; I <= m.canopy.NC; ++I)
-    gain += static_cast<double>(m.radiation.SWCAN(J, I) + m.radiation.LWCAN(J, I) - m.ebcanSaved.LY.HEATC(I) -
+    gain += static_cast<double>(m.radiation.SWCAN(J, I) + m.radiation.LWCAN(J, I) - m.wbcanSaved.LY.HEATC(I) -
                                 m.constn.LV * m.wbcanSaved.LY.ETLYR(I));
-  return gain * static_cast<double>(m.clock.NHRPDT) * 3600.0;
+  return gain * static_cast<double>(m.clock.NHRPDT) * 3600.0 - h.leaves;
 }
 
 // Runs an input set and collects its days' budgets; the first day is left out (its begin state
@@ -198,7 +227,7 @@ std::vector<Day> budgets(TempDir& dir) {
       day.input += topInput(m) * PER_DAY;
       day.stored += h.total() * PER_DAY;
       day.carried += advected(m) * PER_DAY;
-      day.leaves += leafImbalance(m) * PER_DAY;
+      day.leaves += leafImbalance(m, h) * PER_DAY;
       double ice = 0.0;  // ice melted in snow and soil (kg/m2)
       for (float x : before.MICE) ice += static_cast<double>(x);
       for (int I = 1; I <= m.snow.NSP; ++I) ice -= static_cast<double>(m.snow.RHOSP(I) * m.snow.DZSP(I));
@@ -258,6 +287,7 @@ struct ClosureCase {
   int minimumDryDays;
   bool snow;             // the dry days checked must include days with snow on the ground
   double tolerance;      // of the daily mean residual (W/m2), see the head of this file
+  double leafTolerance;  // of the daily mean imbalance of the leaves' own solution (W/m2)
 };
 
 // The weather's precipitation (the seventh field of a record) set to zero from day `from` of
@@ -278,8 +308,6 @@ void PrintTo(const ClosureCase& c, std::ostream* os) { *os << c.name; }
 
 class EnergyClosure : public ::testing::TestWithParam<ClosureCase> {};
 
-constexpr double LEAF_TOLERANCE = 8.0;  // daily mean imbalance of the leaves' own solution (W/m2)
-
 TEST_P(EnergyClosure, DryDaysClose) {
   const ClosureCase& c = GetParam();
   TempDir dir;
@@ -296,7 +324,7 @@ TEST_P(EnergyClosure, DryDaysClose) {
     EXPECT_LT(std::fabs(d.residual() - d.leaves), c.tolerance)
         << "day " << d.JULIAN << " of " << d.YEAR << ": in at the top " << d.input << " W/m2, carried by water "
         << d.carried << " W/m2, stored " << d.stored << " W/m2, left by the leaves " << d.leaves << " W/m2";
-    EXPECT_LT(std::fabs(d.leaves), LEAF_TOLERANCE) << "day " << d.JULIAN << " of " << d.YEAR;
+    EXPECT_LT(std::fabs(d.leaves), c.leafTolerance) << "day " << d.JULIAN << " of " << d.YEAR;
   }
   EXPECT_GE(checked, c.minimumDryDays);
   if (c.snow) {
@@ -307,13 +335,14 @@ TEST_P(EnergyClosure, DryDaysClose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, EnergyClosure,
-    ::testing::Values(ClosureCase{"bareSoil", "bare-soil", 151, 1998, 0, 10, false, 0.5},
-                      ClosureCase{"residue", "residue", 151, 1998, 0, 10, false, 0.5},
-                      ClosureCase{"snow", "snow-winter", 340, 2004, 0, 10, true, 0.5},
-                      ClosureCase{"canopy", "crop", 212, 1998, 0, 10, false, 2.5},
-                      ClosureCase{"canopyOverResidue", "crop-residue-solutes", 195, 1998, 0, 5, false, 2.5},
-                      // The Finnish example to its first deep snow, then dry days.
-                      ClosureCase{"grassAndSnow", "jokioinen-snow", 356, 2013, 346, 5, true, 2.5}),
+    ::testing::Values(ClosureCase{"bareSoil", "bare-soil", 151, 1998, 0, 10, false, 0.5, 0.5},
+                      ClosureCase{"residue", "residue", 151, 1998, 0, 10, false, 0.5, 0.5},
+                      ClosureCase{"snow", "snow-winter", 340, 2004, 0, 10, true, 0.5, 0.5},
+                      ClosureCase{"canopy", "crop", 212, 1998, 0, 10, false, 1.25, 1.0},
+                      ClosureCase{"canopyOverResidue", "crop-residue-solutes", 195, 1998, 0, 5, false, 1.25, 1.0},
+                      // The Finnish example to its first deep snow, then dry days; its wet grass
+                      // runs dry within steps it may not transpire in (see the head of this file).
+                      ClosureCase{"grassAndSnow", "jokioinen-snow", 356, 2013, 346, 5, true, 2.5, 4.0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
