@@ -6,6 +6,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "textio/fixedfield.h"
@@ -296,9 +297,9 @@ std::vector<std::string> Layout::format(const Values& values) const {
     writer.record.clear();
     writer.run(items_, restart);
   }
-  // 3. The last record is always ended.
-  writer.records.push_back(writer.record);
-  return writer.records;
+  // 3. The last record is always ended; it and the list are handed over, not copied.
+  writer.records.push_back(std::move(writer.record));
+  return std::move(writer.records);
 }
 
 }  // namespace talm
