@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "textio/exponentfield.h"
 #include "textio/fixedfield.h"
 
 namespace talm {
@@ -227,7 +228,7 @@ struct Writer {
         appendFixed(record, real(v), it.w, it.d);
         break;
       case Kind::Exponent:
-        record += formatE(real(v), it.w, it.d);
+        appendExponent(record, real(v), it.w, it.d);
         break;
       case Kind::General:
         record += formatG(real(v), it.w, it.d);
