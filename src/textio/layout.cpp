@@ -11,6 +11,7 @@
 
 #include "textio/exponentfield.h"
 #include "textio/fixedfield.h"
+#include "textio/integerfield.h"
 
 namespace talm {
 
@@ -222,7 +223,7 @@ struct Writer {
     switch (it.kind) {
       case Kind::Integer:
         if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
-        record += formatI(std::get<int>(v), it.w);
+        appendInteger(record, std::get<int>(v), it.w);
         break;
       case Kind::Fixed:
         appendFixed(record, real(v), it.w, it.d);
