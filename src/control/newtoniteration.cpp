@@ -37,6 +37,8 @@ constexpr int RELAXED_FROM = 20;      // at the finest division every correction
 constexpr float CANOPY_ENERGY_TOLERANCE = 0.1f;  // canopy air temperature correction (C)
 constexpr float CANOPY_WATER_TOLERANCE = 0.01f;  // relative canopy vapour density correction (-)
 
+void solveColumnAt(Model& m, Streams& io, float VAP, float VAPDT);  // below
+
 // Vapour density in equilibrium with the water of soil node 1, at the begin and end state.
 void soilSurfaceVapour(const Model& m, float& VAP, float& VAPDT) {
   const Soil& s = m.soil;
@@ -376,6 +378,10 @@ void newtonIteration(Model& m, Streams& io) {
   // 3, 4. Exchange with the air above the top material: the top canopy layer, the snow surface at the vapour density
   // over ice, the residue, or the soil surface at the vapour density in equilibrium with the
   // surface node's water.
+  // The soil surface's vapour serves here and in the column below; the state is the same.
+  float VAP = 0.0f;
+  float VAPDT = 0.0f;
+  soilSurfaceVapour(m, VAP, VAPDT);
   TopSurface top;
   const Canopy& c = m.canopy;
   if (c.NC > 0) {
@@ -383,16 +389,13 @@ void newtonIteration(Model& m, Streams& io) {
     top.T = top.TDT = c.TCDT(1);
     top.VAP = top.VAPDT = c.VAPCDT(1);
   } else {
-    float VAP = 0.0f;
-    float VAPDT = 0.0f;
-    soilSurfaceVapour(m, VAP, VAPDT);
     top = surfaceOf(topMaterial(m.snow.NSP, m.residue.NR), m.snow, m.residue, s, VAP, VAPDT,
                     m.constn);
   }
   ATSTAB(sc, m.site, m.roughness, m.canopy, m.canopyStructure, m.snow, m.residue, top, m.constn, m.atstabSaved,
          m.turbulence, m.fluxes, y);
 
-  solveColumn(m, io);
+  solveColumnAt(m, io, VAP, VAPDT);
 }
 
 namespace {
@@ -529,16 +532,12 @@ bool applyWater(Model& m, Streams& io, const RowLayout& rows, const Array1<float
   return true;
 }
 
-}  // namespace
-
 // The order of an iteration's physics, read top to bottom: the interfaces, the energy rows,
-// their solution and corrections, the water rows, their solution and corrections.
-void solveColumn(Model& m, Streams& io) {
+// their solution and corrections, the water rows, their solution and corrections. VAP, VAPDT
+// are the vapour densities of the soil surface at the state given.
+void solveColumnAt(Model& m, Streams& io, float VAP, float VAPDT) {
   const StepControl& sc = m.step;
   Systems& y = m.systems;
-  float VAP = 0.0f;
-  float VAPDT = 0.0f;
-  soilSurfaceVapour(m, VAP, VAPDT);
   const CanopyEnvironment env = canopyEnvironment(m);
   const UnderSnow under = linkInterfaces(m, VAP, VAPDT);
 
@@ -572,6 +571,15 @@ void solveColumn(Model& m, Streams& io) {
     io.writeFree(21, {std::string(" ITERATION ="), sc.ITER, std::string("ENERGY FLAGS ="), sc.IEFLAG,
                       std::string("WATER FLAGS ="), sc.IWFLAG});
   }
+}
+
+}  // namespace
+
+void solveColumn(Model& m, Streams& io) {
+  float VAP = 0.0f;
+  float VAPDT = 0.0f;
+  soilSurfaceVapour(m, VAP, VAPDT);
+  solveColumnAt(m, io, VAP, VAPDT);
 }
 
 }  // namespace talm

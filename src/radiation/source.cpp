@@ -24,9 +24,10 @@ void SOURCE(Radiation& R, Array2<float, MXSALT, MXSOIL>& SINK, const Snow& snow,
   for (int I = 1; I <= soil.NS; ++I) {
     R.US(I) = -SOILXT(I);
     R.SS(I) = 0.0f;
-    for (int K = 1; K <= NSALT; ++K) SINK(K, I) = 0.0f;
   }
   R.SS(1) = R.SS(1) + R.SWSOIL + R.LWSOIL;
+  // 4. Solutes: the whole array at once, one clearing instead of one per node.
+  if (NSALT > 0) SINK = {};
 }
 
 }  // namespace talm

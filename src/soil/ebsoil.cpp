@@ -70,31 +70,35 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   auto DTEMP = [&](int I) {
     return TW.WDT * (S.TSDT(I) - S.TSDT(I + 1)) + TW.WT * (S.TS(I) - S.TS(I + 1));
   };
-  auto STORE = [&](int J) {
-    return (SV.CS(J) * (S.TSDT(J) - S.TS(J)) - CN.RHOI * CN.LF * (S.VICDT(J) - S.VIC(J))) *
-           soilNodeThickness(J, S.ZS) / TW.DT;
+  auto STORE = [&](int J, float DZ) {
+    return (SV.CS(J) * (S.TSDT(J) - S.TS(J)) - CN.RHOI * CN.LF * (S.VICDT(J) - S.VIC(J))) * DZ / TW.DT;
   };
   // 6.1 Surface node, added to the row the layer above has started.
   const float DZ1 = soilNodeThickness(1, S.ZS);
   const float FOUT1 = FOUT(1);
   const float DT1 = DTEMP(1);
-  const float STORE1 = STORE(1);
+  const float STORE1 = STORE(1, DZ1);
   SYS.B1(N) += -SV.CSDT(1) * DZ1 / TW.DT - TW.WDT * FOUT1;
   SYS.C1(N) = TW.WDT * FOUT1;
-  SYS.A1(N + 1) = TW.WDT * FIN(1);
+  float FINUP = FIN(1);  // the interface above the next node: its inflow term and difference
+  float DTUP = DT1;
+  SYS.A1(N + 1) = TW.WDT * FINUP;
   SYS.D1(N) += RAD.SS(1) - STORE1 - CN.LV * FX.QSV(1) - FOUT1 * DT1;
   // 6.2 Heat flux into the soil.
   FX.GFLUX = STORE1 + CN.LV * FX.QSV(1) + FOUT1 * DT1;
   // 6.3 Lower nodes.
   for (int J = 2; J <= NS - 1; ++J) {
     const int R = N + J - 1;
+    const float DZ = soilNodeThickness(J, S.ZS);
     const float FOUTJ = FOUT(J);
-    const float FINUP = FIN(J - 1);
-    SYS.A1(R + 1) = TW.WDT * FIN(J);
-    SYS.B1(R) = -SV.CSDT(J) * soilNodeThickness(J, S.ZS) / TW.DT - TW.WDT * (FOUTJ + FINUP);
+    const float FINJ = FIN(J);
+    const float DTJ = DTEMP(J);
+    SYS.A1(R + 1) = TW.WDT * FINJ;
+    SYS.B1(R) = -SV.CSDT(J) * DZ / TW.DT - TW.WDT * (FOUTJ + FINUP);
     SYS.C1(R) = TW.WDT * FOUTJ;
-    SYS.D1(R) = RAD.SS(J) - STORE(J) - CN.LV * (FX.QSV(J) - FX.QSV(J - 1)) - FOUTJ * DTEMP(J) +
-                FINUP * DTEMP(J - 1);
+    SYS.D1(R) = RAD.SS(J) - STORE(J, DZ) - CN.LV * (FX.QSV(J) - FX.QSV(J - 1)) - FOUTJ * DTJ + FINUP * DTUP;
+    FINUP = FINJ;
+    DTUP = DTJ;
   }
 
   // 7. Apparent heat capacity of freezing nodes. The potential of a node holding ice follows its

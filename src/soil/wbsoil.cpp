@@ -69,9 +69,9 @@ void addConductivitySlopes(int N, const Soil& S, const TimeWeights& TW, const SL
   }
 }
 
-// Rate of change of the water held by node J (m/s).
-float nodeStorage(const Soil& S, int J, const TimeWeights& TW, float ICERATIO) {
-  return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) * soilNodeThickness(J, S.ZS) / TW.DT;
+// Rate of change of the water held by node J of thickness DZ (m/s).
+float nodeStorage(const Soil& S, int J, float DZ, const TimeWeights& TW, float ICERATIO) {
+  return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) * DZ / TW.DT;
 }
 
 // A node at or above air entry, or at a positive pressure.
@@ -127,7 +127,7 @@ void surfaceRow(int N, const TimeWeights& TW, const Soil& S, const Radiation& RA
                      FX.XTRACT(1) / CN.RHOL;  // net inflow without storage (m/s)
   // Lateral flow, limited by the net inflow.
   FX.FLOLAT(1) = S.MATDT(1) < 0.0f ? 0.0f : lateralOutflow(NET1, S.ZS(2) - S.ZS(1), SINSLP, SL, 1);
-  SYS.D2(N) = NET1 - FX.FLOLAT(1) - nodeStorage(S, 1, TW, ICERATIO);
+  SYS.D2(N) = NET1 - FX.FLOLAT(1) - nodeStorage(S, 1, DZ1, TW, ICERATIO);
   if (S.ICESDT(1) == 1) {
     SYS.B2(N) = -DZ1 / TW.DT * ICERATIO;
     SYS.A2(N + 1) = 0.0f;
@@ -157,9 +157,14 @@ void lowerRows(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD
                const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
                SoilPropertyCache& PC) {
   const float ICERATIO = CN.RHOI / CN.RHOL;
+  // Coupling of a row to the potential across interface I, vapour and liquid (1/s).
+  auto coupling = [&](int I) { return (SV.DCONVP(I) / CN.RHOL + SV.CON(I)) * TW.WDT; };
+  float UP = coupling(1);  // the coupling across the interface above node J
   for (int J = 2; J <= S.NS - 1; ++J) {
     const int R = N + J - 1;
     const float DZ = soilNodeThickness(J, S.ZS);
+    const float DOWN = coupling(J);
+    const float STORAGE = nodeStorage(S, J, DZ, TW, ICERATIO);
     // Net inflow without storage and lateral flow (m/s).
     const float NET = -FX.XTRACT(J) / CN.RHOL + (FX.QSV(J - 1) - FX.QSV(J)) / CN.RHOL +
                       FX.QSL(J - 1) - FX.QSL(J) + RAD.US(J);
@@ -174,17 +179,16 @@ void lowerRows(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD
         SV.ISAT = SV.ISAT + 1;
         SV.NODE(SV.ISAT) = J;
         const float ZSPAN = S.ZS(J + 1) - S.ZS(J - 1);
-        FX.FLOLAT(J) = lateralOutflow(NET - nodeStorage(S, J, TW, ICERATIO), ZSPAN, SINSLP, SL, J);
+        FX.FLOLAT(J) = lateralOutflow(NET - STORAGE, ZSPAN, SINSLP, SL, J);
       } else {
         FX.FLOLAT(J) = 0.0f;
       }
-      const float UP = (SV.DCONVP(J - 1) / CN.RHOL + SV.CON(J - 1)) * TW.WDT;
-      const float DOWN = (SV.DCONVP(J) / CN.RHOL + SV.CON(J)) * TW.WDT;
       SYS.B2(R) = -DZ / TW.DT * DLDM - UP - DOWN;
       SYS.C2(R - 1) = UP;
       SYS.A2(R + 1) = DOWN;
     }
-    SYS.D2(R) = -nodeStorage(S, J, TW, ICERATIO) - FX.FLOLAT(J) + NET;
+    SYS.D2(R) = -STORAGE - FX.FLOLAT(J) + NET;
+    UP = DOWN;
   }
 }
 

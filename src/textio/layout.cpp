@@ -6,9 +6,12 @@
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
+#include "textio/exponentfield.h"
 #include "textio/fixedfield.h"
+#include "textio/integerfield.h"
 
 namespace talm {
 
@@ -220,13 +223,13 @@ struct Writer {
     switch (it.kind) {
       case Kind::Integer:
         if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
-        record += formatI(std::get<int>(v), it.w);
+        appendInteger(record, std::get<int>(v), it.w);
         break;
       case Kind::Fixed:
         appendFixed(record, real(v), it.w, it.d);
         break;
       case Kind::Exponent:
-        record += formatE(real(v), it.w, it.d);
+        appendExponent(record, real(v), it.w, it.d);
         break;
       case Kind::General:
         record += formatG(real(v), it.w, it.d);
@@ -296,9 +299,9 @@ std::vector<std::string> Layout::format(const Values& values) const {
     writer.record.clear();
     writer.run(items_, restart);
   }
-  // 3. The last record is always ended.
-  writer.records.push_back(writer.record);
-  return writer.records;
+  // 3. The last record is always ended; it and the list are handed over, not copied.
+  writer.records.push_back(std::move(writer.record));
+  return std::move(writer.records);
 }
 
 }  // namespace talm

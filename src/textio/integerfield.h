@@ -1,0 +1,12 @@
+// A fast writer of integer fields (Iw), the day, hour and year that begin most output records:
+// the same characters as formatI, without the temporary strings of the general form.
+#pragma once
+
+#include <string>
+
+namespace talm {
+
+// Appends the Iw field of `value` to `record`: exactly what formatI(value, w) gives.
+void appendInteger(std::string& record, int value, int w);
+
+}  // namespace talm
