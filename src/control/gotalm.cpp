@@ -17,6 +17,7 @@
 #include "output/output.h"
 #include "output/runsummary.h"
 #include "output/snowtemp.h"
+#include "output/solutedebug.h"
 #include "output/wbalnc.h"
 #include "properties/vslope.h"
 #include "radiation/swrbal.h"

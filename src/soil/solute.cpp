@@ -11,15 +11,12 @@
 #include "properties/tdma.h"
 #include "soil/nodethickness.h"
 #include "soil/saltk.h"
-#include "textio/streams.h"
 
 namespace talm {
 
 namespace {
 
 constexpr float SECPERDAY = 86400.0f;  // seconds per day, the time unit of DGRADE (s)
-constexpr int MAINOUT = 21;            // main output file
-constexpr const char* DEBUGLAYOUT = "I5,F5.2,F8.3,F6.3,F6.3,F8.2,E14.5,F8.3,F8.3,E14.5";
 
 // Solute fluxes of node I per unit concentration (kg of water per m2 per s): AA from the node
 // above, BB out of the node (with the root uptake), CC from the node below.
@@ -139,14 +136,6 @@ void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, cons
       S.CONCDT(J, I) = SV.CONCNW(I) * KEEP;
       S.SALTDT(J, I) = PART * S.CONCDT(J, I);
     }
-  }
-}
-
-void writeSoluteDebug(int HOUR, const Soil& S, const StepControl& SC, Streams& IO) {
-  for (int I = 1; I <= S.NS; ++I) {
-    IO.write(MAINOUT, DEBUGLAYOUT,
-             {HOUR, S.ZS(I), S.TSDT(I), S.VLCDT(I), S.VICDT(I), S.MATDT(I), S.CONCDT(1, I), SC.TA,
-              SC.TADT, S.SALTDT(1, I)});
   }
 }
 

@@ -14,8 +14,6 @@
 
 namespace talm {
 
-class Streams;   // textio/streams.h
-
 // Moves every species J = 1 .. SL.NSALT over the sub-step TW.DT (s, > 0) with the weights TW.WDT,
 // TW.WT; S.NS >= 2.
 // Reads: the begin-of-sub-step CONC(J,I) and the begin and end liquid contents VLC, VLCDT and
@@ -33,11 +31,5 @@ class Streams;   // textio/streams.h
 // Infiltrating water brings no solute into node 1.
 void SOLUTE(Soil& S, const SLPARM& SL, const Solutes& SO, const Fluxes& FX, const TimeWeights& TW,
             const CONSTN& CN, SoluteSaved& SV);
-
-// The solute debug record of a sub-step, to the main output file (stream 21): one record per
-// soil node I = 1 .. S.NS with HOUR, ZS, TSDT, VLCDT, VICDT, MATDT, CONCDT(1,I), the air
-// temperatures SC.TA and SC.TADT, and SALTDT(1,I). Written after SOLUTE when the debug level
-// LEVEL(1) > 0.
-void writeSoluteDebug(int HOUR, const Soil& S, const StepControl& SC, Streams& IO);
 
 }  // namespace talm

@@ -12,6 +12,7 @@
 
 #include "columns.h"
 #include "control/model.h"
+#include "output/solutedebug.h"
 #include "soil/nodethickness.h"
 #include "soil/saltk.h"
 #include "soil/solute.h"
