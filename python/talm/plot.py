@@ -171,16 +171,16 @@ def date_axis(ax):
     ax.xaxis.set_major_formatter(mdates.ConciseDateFormatter(locator))
 
 
-def depth_panels(fig, spec, bottom, sharex=None, label="depth (m)"):
+def depth_panels(fig, cell, bottom, sharex=None, label="depth (m)"):
     """One axes for a profile no deeper than SPLIT_BELOW, else two stacked axes: the top metre on
     two thirds of the height and the deeper soil below it, with break marks between them.
     Returns the list of axes, top first; each has its depth range set."""
     if bottom <= SPLIT_BELOW:
-        ax = fig.add_subplot(spec, sharex=sharex)
+        ax = fig.add_subplot(cell, sharex=sharex)
         ax.set_ylim(bottom, 0.0)
         ax.set_ylabel(label)
         return [ax]
-    inner = spec.subgridspec(2, 1, height_ratios=[2, 1], hspace=0.06)
+    inner = cell.subgridspec(2, 1, height_ratios=[2, 1], hspace=0.06)
     top = fig.add_subplot(inner[0], sharex=sharex)
     deep = fig.add_subplot(inner[1], sharex=top if sharex is None else sharex)
     top.set_ylim(ACTIVE_DEPTH, 0.0)
@@ -213,10 +213,10 @@ def new_figure(height, title):
     return fig
 
 
-def colour_map(fig, spec, frame, cmap, norm, label, title, sharex=None):
+def colour_map(fig, cell, frame, cmap, norm, label, title, sharex=None):
     """A time-depth colour map of a node profile frame, with its colour bar."""
     depths = depths_of(frame)
-    axes = depth_panels(fig, spec, depths[-1], sharex=sharex)
+    axes = depth_panels(fig, cell, depths[-1], sharex=sharex)
     tb, db = time_bounds(frame.index), node_bounds(depths)
     values = frame.to_numpy(dtype=float).T
     for ax in axes:

@@ -5,7 +5,6 @@
 // that overflowed its width.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -241,16 +240,7 @@ void cutPeriod(const TempDir& dir) {
   dir.write("site.inp", joined(site));
 }
 
-talm::testing::ProgramRun runLimited(const TempDir& dir) {
-  dir.write(".keyboard", "");
-  const std::string command = "cd '" + dir.path().string() + "' && timeout -k 5 " + std::to_string(TIME_LIMIT) +
-                              " '" + TALM_EXE + "' < .keyboard > .screen 2>&1";
-  const int raw = std::system(command.c_str());
-  talm::testing::ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.screen = dir.read(".screen");
-  return run;
-}
+talm::testing::ProgramRun runLimited(const TempDir& dir) { return talm::testing::runTalm(dir, "", TIME_LIMIT); }
 
 // Every output file holds numbers where numbers belong: no field reads nan or inf, and none
 // is filled with asterisks (a value too wide for its field). Units such as M**2 are text.

@@ -8,7 +8,6 @@
 // runs past its time limit and never writes a value that is not a number into an output file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -153,14 +152,7 @@ std::vector<Case> cases() {
 
 // Runs talm in DIR as a user would, stopped after TIME_LIMIT seconds (status 124 then).
 talm::testing::ProgramRun runLimited(const TempDir& dir, const std::string& keyboard = "") {
-  dir.write(".keyboard", keyboard);
-  const std::string command = "cd '" + dir.path().string() + "' && timeout -k 5 " + std::to_string(TIME_LIMIT) +
-                              " '" + TALM_EXE + "' < .keyboard > .screen 2>&1";
-  const int raw = std::system(command.c_str());
-  talm::testing::ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.screen = dir.read(".screen");
-  return run;
+  return talm::testing::runTalm(dir, keyboard, TIME_LIMIT);
 }
 
 // Every output file holds numbers only: no field reads nan or inf.

@@ -15,9 +15,11 @@ struct ProgramRun {
   std::string screen;   // what the program wrote to the screen
 };
 
-inline ProgramRun runTalm(const TempDir& dir, const std::string& keyboard = "") {
+// With SECONDS > 0 the run is stopped after that many seconds (exit status 124 then).
+inline ProgramRun runTalm(const TempDir& dir, const std::string& keyboard = "", int SECONDS = 0) {
   dir.write(".keyboard", keyboard);
-  const std::string command = "cd '" + dir.path().string() + "' && '" + TALM_EXE +
+  const std::string limit = SECONDS > 0 ? "timeout -k 5 " + std::to_string(SECONDS) + " " : "";
+  const std::string command = "cd '" + dir.path().string() + "' && " + limit + "'" + TALM_EXE +
                               "' < .keyboard > .screen 2>&1";
   const int raw = std::system(command.c_str());
   ProgramRun run;
