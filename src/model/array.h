@@ -2,7 +2,9 @@
 // In Debug and sanitizer builds every index is checked; in Release the checks cost nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +50,14 @@ struct Array1 {
   void fill(const T& x) { v.fill(x); }
   bool operator==(const Array1&) const = default;
 };
+
+// Whether a(1) .. a(N) and b(1) .. b(N) hold the same bit patterns: a value computed from either
+// is then the same value (unlike ==, +0 and -0 differ and a NaN equals itself).
+template <int CAP>
+bool sameBits(int N, const Array1<float, CAP>& a, const Array1<float, CAP>& b) {
+  const std::size_t n = static_cast<std::size_t>(std::clamp(N, 0, CAP));
+  return std::memcmp(a.v.data(), b.v.data(), n * sizeof(float)) == 0;
+}
 
 // Two-dimensional array a(1,1) .. a(ROWS,COLS), stored by columns like the algorithms' loops.
 template <typename T, int ROWS, int COLS>

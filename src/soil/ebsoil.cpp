@@ -32,8 +32,8 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   if (!TKSAVED.computed) soilTkFactors(TKSAVED, CN);
 
   // 1. Vapour fluxes.
-  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, PC, SL, CN);
-  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
+  if (FIRST) QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, nullptr, SV.QV, PC, SL, CN);
+  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, nullptr, SV.QV, PC, SL,
          CN);
   WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, TW);
 
@@ -50,6 +50,9 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
 
   // 3. Frozen-node inflow limit and upstream flags.
   limitFrozenInflow(NS, S, TW, FX.QSL, SV.CONH, &SV.FLAGS, SL);
+  SV.QSL = FX.QSL;
+  SV.MATDT = S.MATDT;
+  SV.VICDT = S.VICDT;
 
   // 4. Thermal conductivity and conductance.
   if (FIRST) SOILTK(NS, SV.TKT, S.VLC, S.VIC, PC, SL, CN);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "model/array.h"
@@ -96,7 +97,9 @@ struct SoilPropertyCache {
     SoilNodeProperties& p = node(I);
     if (!p.hasHumid || p.humidMAT != bits(MAT) || p.humidTS != bits(TS) || p.humidTLCONC != bits(TLCONC)) {
       const float TMP = TS + TKELVIN;
-      const float TOTPOT = MAT - TMP * TLCONC * CN.UGAS / CN.G;
+      // Without solutes the osmotic term is exactly zero and the total potential is MAT itself.
+      const bool NOSOLUTE = bits(TLCONC) == 0u && std::isfinite(TMP);
+      const float TOTPOT = NOSOLUTE ? MAT : MAT - TMP * TLCONC * CN.UGAS / CN.G;
       p.HUMID = kelvinHumidity(TOTPOT, TMP, CN);
       p.humidMAT = bits(MAT);
       p.humidTS = bits(TS);

@@ -15,7 +15,7 @@ namespace talm {
 void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
             const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
             const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
-            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>* DCONVP,
             QvsoilSaved& SV, SoilPropertyCache& CACHE, const SLPARM& SL, const CONSTN& CN) {
   CACHE.prepare(NS, SL, CN);
   const float PRATIO = CN.PRESUR > 0.0f ? CN.P0 / CN.PRESUR : 1.0f;  // P0 / air pressure (-)
@@ -49,16 +49,16 @@ void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
   CONDUC(NS, ZS, SV.DVT, SV.CONVT);
   CONDUC(NS, ZS, SV.DVP, SV.CONVP);
   // 3. Fluxes and the potential derivative used by the water balance.
-  for (int I = 1; I <= NS - 1; ++I) {
+  for (int I = 1; I <= NS - 1; ++I)
     QSV(I) = SV.CONVP(I) * (SV.HUMID(I) - SV.HUMID(I + 1)) + SV.CONVT(I) * (TS(I) - TS(I + 1));
-    DCONVP(I) = GMR / (TS(I) + TKELVIN) * SV.CONVP(I);
-  }
+  if (DCONVP == nullptr) return;
+  for (int I = 1; I <= NS - 1; ++I) (*DCONVP)(I) = GMR / (TS(I) + TKELVIN) * SV.CONVP(I);
 }
 
 void QVSOIL(int NS, Array1<float, MXSOIL>& QSV, const Array1<float, MXSOIL>& ZS,
             const Array1<float, MXSOIL>& TS, const Array1<float, MXSOIL>& MAT,
             const Array1<float, MXSOIL>& VLC, const Array1<float, MXSOIL>& VIC,
-            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>& DCONVP,
+            const Array2<float, MXSALT, MXSOIL>& CONC, Array1<float, MXSOIL>* DCONVP,
             QvsoilSaved& SV, const SLPARM& SL, const CONSTN& CN) {
   SoilPropertyCache fresh;
   QVSOIL(NS, QSV, ZS, TS, MAT, VLC, VIC, CONC, DCONVP, SV, fresh, SL, CN);

@@ -35,12 +35,14 @@ struct EbsoilSaved {
   Array1<float, MXSOIL> CONHT{};          // hydraulic conductance of interface I, begin (1/s)
   Array1<float, MXSOIL> CONH{};           // hydraulic conductance of interface I, end, after the
                                           // frozen-node inflow limit (1/s)
+  Array1<float, MXSOIL> QSL{};            // time-weighted liquid flux of interface I, after the
+                                          // limit (m/s)
+  Array1<float, MXSOIL> MATDT{}, VICDT{};  // end state the liquid fluxes were evaluated at (m, m3/m3)
   Array1<float, MXSOIL> TKT{}, TKDT{};    // thermal conductivity of node I, begin / end (W/m/K)
   Array1<float, MXSOIL> TK{};             // time-weighted thermal conductivity (W/m/K)
   Array1<float, MXSOIL> CON{};            // thermal conductance of interface I (W/m2/K)
   Array1<float, MXSOIL> CST{}, CSDT{};    // volumetric heat capacity, begin / end (J/m3/K)
   Array1<float, MXSOIL> CS{};             // time-weighted volumetric heat capacity (J/m3/K)
-  Array1<float, MXSOIL> DCONVP{};         // dQSV/dMAT of interface I, end state (kg/m2/s/m)
   UpstreamFlags FLAGS;                    // receiving node of the heat carried by each flux
   QvsoilSaved QV;                         // vapour working values of the last state evaluated
 };

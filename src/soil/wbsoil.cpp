@@ -98,11 +98,21 @@ void soilFluxes(const StepControl& SC, const Soil& S, const SLPARM& SL, const CO
     SV.CONT = BEGIN->CONHT;
     SV.QSLT = BEGIN->QSLT;
   } else if (FIRST) {
-    QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, SV.DCONVP, SV.QV, PC, SL, CN);
+    QVSOIL(NS, SV.QSVT, S.ZS, S.TS, S.MAT, S.VLC, S.VIC, S.CONC, nullptr, SV.QV, PC, SL, CN);
   }
-  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, SV.DCONVP, SV.QV, PC, SL,
+  QVSOIL(NS, SV.QSVDT, S.ZS, S.TSDT, S.MATDT, S.VLCDT, S.VICDT, S.CONCDT, &SV.DCONVP, SV.QV, PC, SL,
          CN);
   WEIGHT(NS - 1, FX.QSV, SV.QSVT, SV.QSVDT, TW);
+  // The energy corrections change the water of freezing and thawing nodes only: while the end
+  // state of the water is the one the energy balance evaluated, its liquid fluxes stand.
+  if (BEGIN && sameBits(NS, BEGIN->MATDT, S.MATDT) && sameBits(NS, BEGIN->VICDT, S.VICDT) &&
+      sameBits(NS - 1, BEGIN->QSLT, SV.QSLT)) {
+    SV.HKDT = BEGIN->HKDT;
+    SV.CON = BEGIN->CONH;
+    SV.QSLDT = BEGIN->QSLDT;
+    FX.QSL = BEGIN->QSL;
+    return;
+  }
   if (FIRST && !BEGIN) {
     SOILHK(NS, SV.HKT, S.MAT, S.VIC, PC, SL, CN);
     CONDUC(NS, S.ZS, SV.HKT, SV.CONT);

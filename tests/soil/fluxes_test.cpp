@@ -63,7 +63,7 @@ TEST_P(Vapour, FluxFollowsGradientsOnly) {
   col.S.TS(4) = 0.0f;  // a temperature gradient below node 3
   Array1<float, MXSOIL> QSV, DCONVP;
   QvsoilSaved SV;
-  QVSOIL(5, QSV, col.S.ZS, col.S.TS, col.S.MAT, col.S.VLC, col.S.VIC, col.S.CONC, DCONVP, SV,
+  QVSOIL(5, QSV, col.S.ZS, col.S.TS, col.S.MAT, col.S.VLC, col.S.VIC, col.S.CONC, &DCONVP, SV,
          col.SL, col.CN);
   if (c.node3Blocked) {
     EXPECT_EQ(SV.HUMID(3), 1.0f);
@@ -104,10 +104,10 @@ TEST(Vapour, UnsetPressureIsReferencePressure) {
   Array1<float, MXSOIL> QSV0, QSVP, DCONVP;
   QvsoilSaved SV;
   col.CN.PRESUR = 0.0f;
-  QVSOIL(3, QSV0, col.S.ZS, col.S.TS, col.S.MAT, col.S.VLC, col.S.VIC, col.S.CONC, DCONVP, SV,
+  QVSOIL(3, QSV0, col.S.ZS, col.S.TS, col.S.MAT, col.S.VLC, col.S.VIC, col.S.CONC, &DCONVP, SV,
          col.SL, col.CN);
   col.CN.PRESUR = col.CN.P0;
-  QVSOIL(3, QSVP, col.S.ZS, col.S.TS, col.S.MAT, col.S.VLC, col.S.VIC, col.S.CONC, DCONVP, SV,
+  QVSOIL(3, QSVP, col.S.ZS, col.S.TS, col.S.MAT, col.S.VLC, col.S.VIC, col.S.CONC, &DCONVP, SV,
          col.SL, col.CN);
   EXPECT_TRUE(std::isfinite(QSV0(1)));
   EXPECT_GT(QSV0(1), 0.0f);

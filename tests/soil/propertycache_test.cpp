@@ -91,8 +91,8 @@ TEST_P(PropertyCache, EveryPropertyMatchesAFreshEvaluationAfterEachChange) {
       SOILTK(NS, TK, s.VLC, s.VIC, cache, SL, CN);
       SOILTK(NS, TK0, s.VLC, s.VIC, tk, SL, CN);
       expectSameBits(TK, TK0, "thermal conductivity", NS);
-      QVSOIL(NS, QSV, ZS, s.TS, s.MAT, s.VLC, s.VIC, s.CONC, DCONVP, qv, cache, SL, CN);
-      QVSOIL(NS, QSV0, ZS, s.TS, s.MAT, s.VLC, s.VIC, s.CONC, DCONVP0, qv0, SL, CN);
+      QVSOIL(NS, QSV, ZS, s.TS, s.MAT, s.VLC, s.VIC, s.CONC, &DCONVP, qv, cache, SL, CN);
+      QVSOIL(NS, QSV0, ZS, s.TS, s.MAT, s.VLC, s.VIC, s.CONC, &DCONVP0, qv0, SL, CN);
       expectSameBits(QSV, QSV0, "vapour flux", NS - 1);
       expectSameBits(DCONVP, DCONVP0, "vapour flux slope", NS - 1);
       expectSameBits(qv.HUMID, qv0.HUMID, "humidity", NS);

@@ -139,6 +139,9 @@ TEST(LayoutFormat, RejectsValuesOfTheWrongTypeNamingTheLayout) {
 
 TEST(FreeFormat, RecordsBeginWithABlankAndBreakBeforeTheWidth) {
   const std::string longText(100, 'x');
+  // A record: a blank, then the text (appended, since GCC 12 at -O3 warns wrongly of overlap
+  // in " " + text).
+  auto blank = [](const std::string& text) { return std::string(" ").append(text); };
   const LayoutCase cases[] = {
       {"", {}, {" "}},
       {"", {5}, {"            5"}},
@@ -147,11 +150,11 @@ TEST(FreeFormat, RecordsBeginWithABlankAndBreakBeforeTheWidth) {
       {"", {std::string("X ="), 0.0f}, {" X =   0.000000    "}},
       // Six integers fill 73 columns; the seventh starts a new record.
       {"", {1, 2, 3, 4, 5, 6, 7},
-       {" " + formatI(1, 12) + formatI(2, 12) + formatI(3, 12) + formatI(4, 12) + formatI(5, 12) +
-            formatI(6, 12),
-        " " + formatI(7, 12)}},
+       {blank(formatI(1, 12) + formatI(2, 12) + formatI(3, 12) + formatI(4, 12) + formatI(5, 12) +
+              formatI(6, 12)),
+        blank(formatI(7, 12))}},
       // A text longer than a record stands unbroken on a record of its own.
-      {"", {1, longText, 2}, {" " + formatI(1, 12), " " + longText, " " + formatI(2, 12)}},
+      {"", {1, longText, 2}, {blank(formatI(1, 12)), blank(longText), blank(formatI(2, 12))}},
   };
   for (const LayoutCase& c : cases) {
     const std::vector<std::string> records = formatFree(c.values);
@@ -159,7 +162,7 @@ TEST(FreeFormat, RecordsBeginWithABlankAndBreakBeforeTheWidth) {
     for (const std::string& r : records) {
       EXPECT_EQ(r.front(), ' ');
       if (r.size() > static_cast<std::size_t>(FREE_RECORD_WIDTH)) {
-        EXPECT_EQ(r, " " + longText);
+        EXPECT_EQ(r, blank(longText));
       }
     }
   }
