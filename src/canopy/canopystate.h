@@ -48,6 +48,12 @@ struct LeaftSaved {
   Array1<int, MXPLNT> INIT{};            // 1 = solution to be started afresh, 2 = one exists (-)
   Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
   Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
+  // Fixed within a sub-step, set with the boundary-layer resistances: the leaves' heat
+  // conductance to the air GH (W/m2/K), their heat storage CS (W/m2/K), and the factor of the
+  // long-wave derivative that does not depend on the leaf temperature, A1LWR / TK**3 (W/m2/K4).
+  Array2<float, MXPLNT, MXCAN> GH{};
+  Array2<float, MXPLNT, MXCAN> CS{};
+  Array2<float, MXPLNT, MXCAN> A1FAC{};
   CanopyDew DEW;                         // dew of the last water balance, for the energy balance
 };
 

@@ -22,6 +22,13 @@ struct LeafWork {
   Array1<float, MXCAN> HUMID{};   // relative humidity at the evaporating surface (-)
   Array1<float, MXCAN> VTSLOP{};  // slope of the saturated vapour density at the leaf (kg/m3/K)
   Array1<float, MXCAN> PLEAF{};   // leaf water potential (m)
+  Array1<float, MXCAN> SATV{};    // saturated vapour density at the leaf temperature (kg/m3)
+  // The soil nodes of the current species' roots (ROOTDN and RROOT positive), in order of depth.
+  Array1<int, MXSOIL> ROOTED{};
+  int NROOTED = 0;
+  // The soil nodes where its root conductance RROOT is not 0, in order of depth.
+  Array1<int, MXSOIL> CONDUCT{};
+  int NCONDUCT = 0;
   // Per species:
   float SUMET = 0.0f;   // transpiration, or evaporation from dead material (kg/m2/s)
   float SUMEV = 0.0f;   // evaporation of intercepted water (kg/m2/s)
@@ -29,13 +36,9 @@ struct LeafWork {
 };
 
 // Leaf conductance for heat GH (W/m2/K), heat storage CS (W/m2/K) and absorbed radiation Q
-// (W/m2) of species J in layer I.
-inline float leafGH(const CanopyEnvironment& E, const LeaftSaved& SV, int J, int I) {
-  return E.CS.CANLAI(J, I) * E.CN.RHOA * E.CN.CA / SV.RHCAN(J, I);
-}
-inline float leafCS(const CanopyEnvironment& E, int J, int I) {
-  return E.CS.DRYCAN(J, I) * E.CN.CR / E.SC.W.DT;
-}
+// (W/m2) of species J in layer I; GH and CS as the sub-step's first solution set them.
+inline float leafGH(const LeaftSaved& SV, int J, int I) { return SV.GH(J, I); }
+inline float leafCS(const LeaftSaved& SV, int J, int I) { return SV.CS(J, I); }
 inline float leafQ(const CanopyEnvironment& E, int J, int I) {
   return E.RAD.SWCAN(J, I) + E.RAD.LWCAN(J, I);
 }

@@ -32,8 +32,8 @@ bool rooted(const CanopyEnvironment& E, int J, int K) {
 
 RootSums rootSums(const CanopyEnvironment& E, const LeafWork& WORK, int J, float PXYLEM) {
   RootSums R;
-  for (int K = 1; K <= E.SOIL.NS; ++K) {
-    if (!rooted(E, J, K)) continue;
+  for (int N = 1; N <= WORK.NROOTED; ++N) {
+    const int K = WORK.ROOTED(N);
     if (WORK.AVGMAT(K) < PXYLEM) {
       R.IROOT = 1;
     } else {
@@ -58,11 +58,19 @@ void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WOR
 }
 
 // The driest rooted node MIN and the node MAX of largest potential per root conductance; false
-// when the plant has no rooted node.
-bool rootedNodes(const CanopyEnvironment& E, const LeafWork& WORK, int J, int& MIN, int& MAX) {
+// when the plant has no rooted node. Lists the rooted nodes in WORK for the root sums.
+bool rootedNodes(const CanopyEnvironment& E, LeafWork& WORK, int J, int& MIN, int& MAX) {
   MIN = MAX = 0;
+  WORK.NROOTED = 0;
+  WORK.NCONDUCT = 0;
   for (int K = 1; K <= E.SOIL.NS; ++K) {
+    if (E.CS.RROOT(J, K) != 0.0f) {
+      WORK.NCONDUCT += 1;
+      WORK.CONDUCT(WORK.NCONDUCT) = K;
+    }
     if (!rooted(E, J, K)) continue;
+    WORK.NROOTED += 1;
+    WORK.ROOTED(WORK.NROOTED) = K;
     if (MIN == 0) {
       MIN = MAX = K;
       continue;
@@ -85,9 +93,8 @@ void plantDeficit(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSave
     if (L <= 0.0f) continue;
     if (WORK.FRACTN > 0.999f) WORK.PEVAP(I) = 0.0f;
     WORK.HUMID(I) = 1.0f;
-    float SATV = 0.0f;
-    VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), E.CN);
-    VAPDEF += (SATV - WORK.AVGVAP(I)) * L;
+    VSLOPE(WORK.VTSLOP(I), WORK.SATV(I), CAN.TLCDT(J, I), E.CN);
+    VAPDEF += (WORK.SATV(I) - WORK.AVGVAP(I)) * L;
     RVAVG += L / SV.RVCAN(J, I);
   }
   VAPDEF = VAPDEF / TOTLAI;
@@ -172,7 +179,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
     if (CS.CANLAI(J, I) <= 0.0f) continue;
     WORK.PLEAF(I) = PXYLEM - SV.ETCAN(J, I) / CS.RLEAF(J, I);
     DF1DX(I) = -CS.RLEAF(J, I);
-    DF2DT(I) = -leafCS(E, J, I) - WORK.A1LWR(J, I) - leafGH(E, SV, J, I);
+    DF2DT(I) = -leafCS(SV, J, I) - WORK.A1LWR(J, I) - leafGH(SV, J, I);
   }
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
@@ -182,8 +189,11 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       const float L = CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
       const float RLEAF = CS.RLEAF(J, I);
-      float SATV = 0.0f, DRSDPLF = 0.0f;
-      VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+      // The first pass starts from the leaf temperatures of the whole-plant deficit, whose
+      // saturated vapour densities and slopes are at hand.
+      float DRSDPLF = 0.0f;
+      if (PASS > 1) VSLOPE(WORK.VTSLOP(I), WORK.SATV(I), CAN.TLCDT(J, I), CN);
+      const float SATV = WORK.SATV(I);
       stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), E.PL);
       const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
       F1(I) = (SATV - WORK.AVGVAP(I)) * L / RT;
@@ -209,7 +219,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       // The leaves' water over the step: what they transpire during the part FRACTN of it,
       // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
-      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(E, SV, J, I) -
+      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
               (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) -
               CN.LV * (WORK.FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I)) + leafQ(E, J, I);
     }
@@ -260,13 +270,24 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
     R = rootSums(E, WORK, J, PXYLEM);
     PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   }
+  // A node without root conductance adds nothing, and is passed over while the xylem potential
+  // and the scale are finite numbers (with either not finite it adds what it always did).
+  const bool FINITE = std::isfinite(PXYLEM);
+  const int NK = FINITE ? WORK.NCONDUCT : E.SOIL.NS;
+  auto node = [&](int N) { return FINITE ? WORK.CONDUCT(N) : N; };
   float UPTAKE = 0.0f;
-  for (int K = 1; K <= E.SOIL.NS; ++K)
+  for (int N = 1; N <= NK; ++N) {
+    const int K = node(N);
     if (WORK.AVGMAT(K) > PXYLEM) UPTAKE += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K);
+  }
   if (UPTAKE > 0.0f) {
     const float SCALE = WORK.FRACTN * WORK.SUMET / UPTAKE;
-    for (int K = 1; K <= E.SOIL.NS; ++K)
+    const bool ALL = !FINITE || !std::isfinite(SCALE);
+    const int NX = ALL ? E.SOIL.NS : WORK.NCONDUCT;
+    for (int N = 1; N <= NX; ++N) {
+      const int K = ALL ? N : WORK.CONDUCT(N);
       if (WORK.AVGMAT(K) > PXYLEM) XTRACT(K) += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K) * SCALE;
+    }
   } else {
     XTRACT(MAX) += WORK.FRACTN * WORK.SUMET;  // rounding left no node above the xylem
   }

@@ -29,8 +29,8 @@ void WETLEAF(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
       CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, WORK, J, I);
       continue;
     }
-    const float CS = leafCS(E, J, I);
-    const float GH = leafGH(E, SV, J, I);
+    const float CS = leafCS(SV, J, I);
+    const float GH = leafGH(SV, J, I);
     const float RV = SV.RVCAN(J, I);
     const float TLW = E.LWS.TLCLWR(J, I);
     WORK.HUMID(I) = 1.0f;
