@@ -81,6 +81,16 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     if (WORK.AVGMAT(K) > 0.0f) WORK.AVGMAT(K) = 0.0f;
   }
   TRNSP(NPLANT + 1) = 0.0f;
+  if (FRESH) {
+    for (int J = 1; J <= NPLANT; ++J) {
+      SV.NROOTED(J) = 0;
+      SV.NCONDUCT(J) = 0;
+      for (int K = 1; K <= E.SOIL.NS; ++K) {
+        if (E.CS.RROOT(J, K) != 0.0f) SV.CONDUCT(++SV.NCONDUCT(J), J) = K;
+        if (E.CS.ROOTDN(J, K) > 0.0f && E.CS.RROOT(J, K) > 0.0f) SV.ROOTED(++SV.NROOTED(J), J) = K;
+      }
+    }
+  }
 
   // 2. Layer air, long-wave derivative of the leaves, boundary-layer resistances.
   for (int I = 1; I <= NC; ++I) {

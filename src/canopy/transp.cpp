@@ -26,14 +26,10 @@ struct RootSums {
   int IROOT = 0;
 };
 
-bool rooted(const CanopyEnvironment& E, int J, int K) {
-  return E.CS.ROOTDN(J, K) > 0.0f && E.CS.RROOT(J, K) > 0.0f;
-}
-
-RootSums rootSums(const CanopyEnvironment& E, const LeafWork& WORK, int J, float PXYLEM) {
+RootSums rootSums(const CanopyEnvironment& E, const LeaftSaved& SV, const LeafWork& WORK, int J, float PXYLEM) {
   RootSums R;
-  for (int N = 1; N <= WORK.NROOTED; ++N) {
-    const int K = WORK.ROOTED(N);
+  for (int N = 1; N <= SV.NROOTED(J); ++N) {
+    const int K = SV.ROOTED(N, J);
     if (WORK.AVGMAT(K) < PXYLEM) {
       R.IROOT = 1;
     } else {
@@ -58,25 +54,24 @@ void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WOR
 }
 
 // The driest rooted node MIN and the node MAX of largest potential per root conductance; false
-// when the plant has no rooted node. Lists the rooted nodes in WORK for the root sums.
-bool rootedNodes(const CanopyEnvironment& E, LeafWork& WORK, int J, int& MIN, int& MAX) {
+// when the plant has no rooted node.
+bool rootedNodes(const CanopyEnvironment& E, const LeaftSaved& SV, const LeafWork& WORK, int J, int& MIN,
+                 int& MAX) {
   MIN = MAX = 0;
-  WORK.NROOTED = 0;
-  WORK.NCONDUCT = 0;
-  for (int K = 1; K <= E.SOIL.NS; ++K) {
-    if (E.CS.RROOT(J, K) != 0.0f) {
-      WORK.NCONDUCT += 1;
-      WORK.CONDUCT(WORK.NCONDUCT) = K;
-    }
-    if (!rooted(E, J, K)) continue;
-    WORK.NROOTED += 1;
-    WORK.ROOTED(WORK.NROOTED) = K;
+  float QMAX = 0.0f;  // AVGMAT(MAX) / RROOT(J, MAX)
+  for (int N = 1; N <= SV.NROOTED(J); ++N) {
+    const int K = SV.ROOTED(N, J);
+    const float Q = WORK.AVGMAT(K) / E.CS.RROOT(J, K);
     if (MIN == 0) {
       MIN = MAX = K;
+      QMAX = Q;
       continue;
     }
     if (WORK.AVGMAT(K) < WORK.AVGMAT(MIN)) MIN = K;
-    if (WORK.AVGMAT(K) / E.CS.RROOT(J, K) > WORK.AVGMAT(MAX) / E.CS.RROOT(J, MAX)) MAX = K;
+    if (Q > QMAX) {
+      MAX = K;
+      QMAX = Q;
+    }
   }
   return MIN != 0;
 }
@@ -113,7 +108,7 @@ bool wholePlantEstimate(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
   float& PXYLEM = SV.PXYLEM(J);
   while (true) {
     if (SV.INIT(J) == 1) PXYLEM = 2.0f * WORK.AVGMAT(MAX);
-    R = rootSums(E, WORK, J, PXYLEM);
+    R = rootSums(E, SV, WORK, J, PXYLEM);
     if (SV.INIT(J) < 2) break;
     WORK.SUMET = R.RSOIL - PXYLEM * R.SRROOT;
     if (WORK.SUMET * R.SRROOT > 0.0f) return true;
@@ -156,7 +151,7 @@ bool wholePlantEstimate(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     const float COMPAR = std::fabs(PLEAF1) >= 1.0f ? PLEAF1 : 1.0f;
     if (ITER0 > MXEST || std::fabs(DELTA / COMPAR) <= TOLEST) break;
     if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-      R = rootSums(E, WORK, J, PXYLEM);
+      R = rootSums(E, SV, WORK, J, PXYLEM);
       plantResistance();
     }
   }
@@ -267,14 +262,14 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
   float& PXYLEM = SV.PXYLEM(J);
   PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-    R = rootSums(E, WORK, J, PXYLEM);
+    R = rootSums(E, SV, WORK, J, PXYLEM);
     PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   }
   // A node without root conductance adds nothing, and is passed over while the xylem potential
   // and the scale are finite numbers (with either not finite it adds what it always did).
   const bool FINITE = std::isfinite(PXYLEM);
-  const int NK = FINITE ? WORK.NCONDUCT : E.SOIL.NS;
-  auto node = [&](int N) { return FINITE ? WORK.CONDUCT(N) : N; };
+  const int NK = FINITE ? SV.NCONDUCT(J) : E.SOIL.NS;
+  auto node = [&](int N) { return FINITE ? SV.CONDUCT(N, J) : N; };
   float UPTAKE = 0.0f;
   for (int N = 1; N <= NK; ++N) {
     const int K = node(N);
@@ -283,9 +278,9 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
   if (UPTAKE > 0.0f) {
     const float SCALE = WORK.FRACTN * WORK.SUMET / UPTAKE;
     const bool ALL = !FINITE || !std::isfinite(SCALE);
-    const int NX = ALL ? E.SOIL.NS : WORK.NCONDUCT;
+    const int NX = ALL ? E.SOIL.NS : SV.NCONDUCT(J);
     for (int N = 1; N <= NX; ++N) {
-      const int K = ALL ? N : WORK.CONDUCT(N);
+      const int K = ALL ? N : SV.CONDUCT(N, J);
       if (WORK.AVGMAT(K) > PXYLEM) XTRACT(K) += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K) * SCALE;
     }
   } else {
@@ -298,7 +293,7 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
 void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
             Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
   int MIN = 0, MAX = 0;
-  if (!rootedNodes(E, WORK, J, MIN, MAX)) {
+  if (!rootedNodes(E, SV, WORK, J, MIN, MAX)) {
     // A plant without roots cannot draw water: its stomata stay shut.
     shut(E, CAN, SV, WORK, J);
     SV.INIT(J) = 1;

@@ -35,7 +35,7 @@ void WETLEAF(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
     const float TLW = E.LWS.TLCLWR(J, I);
     WORK.HUMID(I) = 1.0f;
     float SATV = 0.0f;
-    VSLOPE(WORK.VTSLOP(I), SATV, TLW, CN);
+    leafVapourAt(SV, J, I, TLW, CN, WORK.VTSLOP(I), SATV);
     const float VAPDEF = (SATV - WORK.AVGVAP(I)) * L;
     CAN.TLCDT(J, I) = TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH -
                              CN.LV * VAPDEF / RV + leafQ(E, J, I)) /
