@@ -176,9 +176,13 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
     DF1DX(I) = -CS.RLEAF(J, I);
     DF2DT(I) = -leafCS(SV, J, I) - WORK.A1LWR(J, I) - leafGH(SV, J, I);
   }
+  const float LV = CN.LV;
+  const float FRACTN = WORK.FRACTN;
+  const float LVFRACTN = LV * FRACTN;
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
-    WORK.SUMET = 0.0f;
+    const float PX = PXYLEM;
+    float SUMET = 0.0f;
     float DF3DX = 0.0f;
     for (int I = 1; I <= NC; ++I) {
       const float L = CS.CANLAI(J, I);
@@ -191,33 +195,36 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       const float SATV = WORK.SATV(I);
       stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), E.PL);
       const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
-      F1(I) = (SATV - WORK.AVGVAP(I)) * L / RT;
-      if (F1(I) >= 0.0f) {
-        SV.ETCAN(J, I) = (PXYLEM - WORK.PLEAF(I)) * RLEAF;
-        WORK.SUMET += SV.ETCAN(J, I);
-        DF1DP(I) = RLEAF - F1(I) * DRSDPLF / RT;
+      float F1I = (SATV - WORK.AVGVAP(I)) * L / RT;
+      float ET = 0.0f;
+      if (F1I >= 0.0f) {
+        ET = (PX - WORK.PLEAF(I)) * RLEAF;
+        SUMET += ET;
+        DF1DP(I) = RLEAF - F1I * DRSDPLF / RT;
         DF1DT(I) = L * WORK.VTSLOP(I) / RT;
-        DF2DP(I) = CN.LV * WORK.FRACTN * RLEAF;
+        DF2DP(I) = LVFRACTN * RLEAF;
         DF2DX(I) = -DF2DP(I);
         DF3DP(I) = RLEAF;
         DF3DX -= RLEAF;
-        F1(I) -= SV.ETCAN(J, I);
+        F1I -= ET;
       } else {
         // The layer's air is saturated at the leaf temperature: no water leaves it.
         WORK.VTSLOP(I) = 0.0f;
-        SV.ETCAN(J, I) = 0.0f;
         DF1DP(I) = RLEAF;
         DF1DT(I) = DF2DP(I) = DF2DX(I) = DF3DP(I) = 0.0f;
-        F1(I) = 0.0f;
-        WORK.PLEAF(I) = PXYLEM;
+        F1I = 0.0f;
+        WORK.PLEAF(I) = PX;
       }
+      SV.ETCAN(J, I) = ET;
+      F1(I) = F1I;
       // The leaves' water over the step: what they transpire during the part FRACTN of it,
       // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
       F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) -
-              CN.LV * (WORK.FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I)) + leafQ(E, J, I);
+              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) +
+              leafQ(E, J, I);
     }
+    WORK.SUMET = SUMET;
     // The water balance of the plant.
     float F3 = R.RSOIL - PXYLEM * R.SRROOT - WORK.SUMET;
     DF3DX -= R.SRROOT;
