@@ -40,6 +40,15 @@ struct CanopyDew {
   Array1<float, MXCAN> ROWB{};  // a held layer's derivative of its gain by its own vapour density (m/s)
 };
 
+// The saturated vapour density SATV (kg/m3) and its slope S (kg/m3/K) last computed at the
+// temperature T of a leaf's long-wave balance (C); SET = 0 while there is none.
+struct LeafVapourAt {
+  float T = 0.0f;
+  float S = 0.0f;
+  float SATV = 0.0f;
+  int SET = 0;
+};
+
 // What the leaf solution keeps from one call to the next; shared by the two calls of an
 // iteration (within the energy and within the water balance).
 struct LeaftSaved {
@@ -48,6 +57,22 @@ struct LeaftSaved {
   Array1<int, MXPLNT> INIT{};            // 1 = solution to be started afresh, 2 = one exists (-)
   Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
   Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
+  // Fixed within a sub-step, set with the boundary-layer resistances: the leaves' heat
+  // conductance to the air GH (W/m2/K), their heat storage CS (W/m2/K), and the factor of the
+  // long-wave derivative that does not depend on the leaf temperature, A1LWR / TK**3 (W/m2/K4).
+  Array2<float, MXPLNT, MXCAN> GH{};
+  Array2<float, MXPLNT, MXCAN> CS{};
+  Array2<float, MXPLNT, MXCAN> A1FAC{};
+  // The soil nodes of species J's roots, in order of depth, for the sub-step (the roots stay
+  // as they are all step): ROOTED(N, J) the N-th of the NROOTED(J) nodes where ROOTDN and RROOT
+  // are positive, CONDUCT(N, J) the N-th of the NCONDUCT(J) nodes where RROOT is not 0.
+  Array2<int, MXSOIL, MXPLNT> ROOTED{};
+  Array1<int, MXPLNT> NROOTED{};
+  Array2<int, MXSOIL, MXPLNT> CONDUCT{};
+  Array1<int, MXPLNT> NCONDUCT{};
+  // Wet leaves evaporate at the temperature of their long-wave balance, the same for both
+  // solutions of an iteration: its vapour density and slope are kept for the second.
+  Array2<LeafVapourAt, MXPLNT, MXCAN> VAPLWR{};
   CanopyDew DEW;                         // dew of the last water balance, for the energy balance
 };
 

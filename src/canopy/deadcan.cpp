@@ -33,7 +33,7 @@ void DEADCAN(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
     const float L = E.CS.CANLAI(J, I);
     if (L <= 0.0f) continue;
     const float TC = CAN.TCDT(I);
-    const float GH = leafGH(E, SV, J, I);
+    const float GH = leafGH(SV, J, I);
     const float Q = leafQ(E, J, I);
     const float RV = SV.RVCAN(J, I);
     const float A1L = WORK.A1LWR(J, I);

@@ -15,8 +15,8 @@ namespace talm {
 
 float givenLeafTemperature(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSaved& SV,
                            const LeafWork& WORK, int J, int I, float LATENT) {
-  const float CS = leafCS(E, J, I);
-  const float GH = leafGH(E, SV, J, I);
+  const float CS = leafCS(SV, J, I);
+  const float GH = leafGH(SV, J, I);
   const float TLW = E.LWS.TLCLWR(J, I);
   const float A1L = WORK.A1LWR(J, I);
   return TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH + leafQ(E, J, I) - LATENT) /
@@ -72,6 +72,7 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
   const TimeWeights& TW = E.SC.W;
   const CONSTN& CN = E.CN;
   LeafWork WORK;
+  const bool FRESH = E.SC.ITER == 1 && E.SC.ITRSLT == 0;
 
   // 1. Soil water potential seen by the roots; positive potentials count as 0.
   for (int K = 1; K <= E.SOIL.NS; ++K) {
@@ -80,6 +81,16 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     if (WORK.AVGMAT(K) > 0.0f) WORK.AVGMAT(K) = 0.0f;
   }
   TRNSP(NPLANT + 1) = 0.0f;
+  if (FRESH) {
+    for (int J = 1; J <= NPLANT; ++J) {
+      SV.NROOTED(J) = 0;
+      SV.NCONDUCT(J) = 0;
+      for (int K = 1; K <= E.SOIL.NS; ++K) {
+        if (E.CS.RROOT(J, K) != 0.0f) SV.CONDUCT(++SV.NCONDUCT(J), J) = K;
+        if (E.CS.ROOTDN(J, K) > 0.0f && E.CS.RROOT(J, K) > 0.0f) SV.ROOTED(++SV.NROOTED(J), J) = K;
+      }
+    }
+  }
 
   // 2. Layer air, long-wave derivative of the leaves, boundary-layer resistances.
   for (int I = 1; I <= NC; ++I) {
@@ -96,29 +107,42 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     LY.DETLYR(I) = 0.0f;
     LY.DTLDTC(I) = 0.0f;
     const float DIFTOT = E.TR.DIFKL(NPLANT + 1, I);
-    WORK.DRYDEAD(I) = 0.0f;
-    for (int J = 1; J <= NPLANT; ++J) {
-      // A layer that intercepts no long-wave has no long-wave derivative.
-      const float TK = E.LWS.TLCLWR(J, I) + TKELVIN;
-      WORK.A1LWR(J, I) = DIFTOT > 0.0f ? 8.0f * (1.0f - E.TR.TDIFFC(I)) * E.TR.DIFKL(J, I) / DIFTOT *
-                                          E.LW.EMITC * E.LW.STEFAN * TK * TK * TK
-                                    : 0.0f;
-      if (E.PL.ITYPE(J) == 0) WORK.DRYDEAD(I) += E.CS.DRYCAN(J, I);
-      LY.GHELD(J, I) = 0.0f;
-      // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
-      // re-solution for changed solute concentrations keeps them, so that it solves the same
-      // equations as the iterations it continues.
-      if (E.SC.ITER == 1 && E.SC.ITRSLT == 0) {
+    // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
+    // re-solution for changed solute concentrations keeps them, so that it solves the same
+    // equations as the iterations it continues. With them the sub-step's fixed leaf values:
+    // the conductance and storage of the leaves, and the long-wave factor of their share of
+    // the layer's interception (the canopy and its transmission stay as they are all step).
+    if (FRESH) {
+      for (int J = 1; J <= NPLANT; ++J) {
         const float TERM = std::sqrt(E.PL.DCHAR(J) / E.TB.WINDC(I)) * CN.PRESUR / CN.UGAS /
                            (CAN.TCDT(I) + TKELVIN);
         SV.RHCAN(J, I) = 7.4f * TERM;
         SV.RVCAN(J, I) = 6.8f * TERM;
+        SV.GH(J, I) = E.CS.CANLAI(J, I) * CN.RHOA * CN.CA / SV.RHCAN(J, I);
+        SV.CS(J, I) = E.CS.DRYCAN(J, I) * CN.CR / E.SC.W.DT;
+        if (DIFTOT > 0.0f)
+          SV.A1FAC(J, I) = 8.0f * (1.0f - E.TR.TDIFFC(I)) * E.TR.DIFKL(J, I) / DIFTOT * E.LW.EMITC * E.LW.STEFAN;
         SV.INIT(J) = 1;
         // Dead material starts the step without evaporation of its own, so that a layer's
         // pool of dead material is first moved by the species that solves first.
         if (E.PL.ITYPE(J) == 0) SV.ETCAN(J, I) = 0.0f;
       }
     }
+    // A layer that intercepts no long-wave has no long-wave derivative.
+    if (DIFTOT > 0.0f) {
+      for (int J = 1; J <= NPLANT; ++J) {
+        const float TK = E.LWS.TLCLWR(J, I) + TKELVIN;
+        WORK.A1LWR(J, I) = SV.A1FAC(J, I) * TK * TK * TK;
+      }
+    } else {
+      for (int J = 1; J <= NPLANT; ++J) WORK.A1LWR(J, I) = 0.0f;
+    }
+    float DRYDEAD = 0.0f;
+    for (int J = 1; J <= NPLANT; ++J) {
+      if (E.PL.ITYPE(J) == 0) DRYDEAD += E.CS.DRYCAN(J, I);
+      LY.GHELD(J, I) = 0.0f;
+    }
+    WORK.DRYDEAD(I) = DRYDEAD;
   }
 
   // 3. Each species by its branch.
@@ -166,26 +190,26 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     const bool DEAD = E.PL.ITYPE(J) == 0;
     const bool WETLEFT = !DEAD && CAN.PCAN(J) > 0.0f && CAN.PCANDT(J) > 0.0f;
     TRNSP(J) = WORK.FRACTN * WORK.SUMET + WORK.SUMEV;
+    const float FRACTN = WORK.FRACTN;
+    // Leaves that transpire during the part FRACTN of the step only respond by their
+    // transpiration for that part; the water they held and gave before is fixed.
+    const float SHARELV = (TRANSPIRED ? FRACTN : 1.0f) * CN.LV;
+    const float DT = E.SC.W.DT;
     for (int I = 1; I <= NC; ++I) {
       const float L = E.CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
-      const float GH = leafGH(E, SV, J, I);
+      const float GH = leafGH(SV, J, I);
       const float R = WORK.RSTOM(I) + SV.RVCAN(J, I);
       LY.HEATC(I) += (CAN.TLCDT(J, I) - WORK.AVGTMP(I)) * GH;
-      LY.ETLYR(I) += WORK.FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I);
+      LY.ETLYR(I) += FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I);
       LY.DHEATC(I) += GH;
-      const float G = (DEAD && WORK.DRYDEAD(I) > 0.0f) || WETLEFT ? L / R : 0.0f;
+      const bool HELD = DEAD ? WORK.DRYDEAD(I) > 0.0f : WETLEFT;
+      const float G = HELD ? L / R : 0.0f;
       LY.DETLYR(I) += G;
       LY.GHELD(J, I) = DEAD || WETLEFT ? G : 0.0f;
       // Heat storage of the plant material: dead material holds its water as well.
-      const float STORE = E.PL.ITYPE(J) == 0
-                              ? (CAN.WCAN(I) * CN.CL + CN.CR) * E.CS.DRYCAN(J, I) / E.SC.W.DT
-                              : leafCS(E, J, I);
-      // Leaves that transpire during the part FRACTN of the step only respond by their
-      // transpiration for that part; the water they held and gave before is fixed.
-      const float SHARE = TRANSPIRED ? WORK.FRACTN : 1.0f;
-      LY.DTLDTC(I) += GH * GH /
-                      (GH + STORE + WORK.A1LWR(J, I) + SHARE * CN.LV * WORK.HUMID(I) * WORK.VTSLOP(I) * L / R);
+      const float STORE = DEAD ? (CAN.WCAN(I) * CN.CL + CN.CR) * E.CS.DRYCAN(J, I) / DT : leafCS(SV, J, I);
+      LY.DTLDTC(I) += GH * GH / (GH + STORE + WORK.A1LWR(J, I) + SHARELV * WORK.HUMID(I) * WORK.VTSLOP(I) * L / R);
     }
   }
 

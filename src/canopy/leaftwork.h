@@ -2,10 +2,14 @@
 // plant, dead plant material, and living leaves that do not transpire (dry or wet).
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "canopy/canopystate.h"
 #include "canopy/leaft.h"
 #include "model/array.h"
 #include "model/canopy.h"
+#include "properties/vslope.h"
 
 namespace talm {
 
@@ -22,6 +26,7 @@ struct LeafWork {
   Array1<float, MXCAN> HUMID{};   // relative humidity at the evaporating surface (-)
   Array1<float, MXCAN> VTSLOP{};  // slope of the saturated vapour density at the leaf (kg/m3/K)
   Array1<float, MXCAN> PLEAF{};   // leaf water potential (m)
+  Array1<float, MXCAN> SATV{};    // saturated vapour density at the leaf temperature (kg/m3)
   // Per species:
   float SUMET = 0.0f;   // transpiration, or evaporation from dead material (kg/m2/s)
   float SUMEV = 0.0f;   // evaporation of intercepted water (kg/m2/s)
@@ -29,12 +34,20 @@ struct LeafWork {
 };
 
 // Leaf conductance for heat GH (W/m2/K), heat storage CS (W/m2/K) and absorbed radiation Q
-// (W/m2) of species J in layer I.
-inline float leafGH(const CanopyEnvironment& E, const LeaftSaved& SV, int J, int I) {
-  return E.CS.CANLAI(J, I) * E.CN.RHOA * E.CN.CA / SV.RHCAN(J, I);
-}
-inline float leafCS(const CanopyEnvironment& E, int J, int I) {
-  return E.CS.DRYCAN(J, I) * E.CN.CR / E.SC.W.DT;
+// (W/m2) of species J in layer I; GH and CS as the sub-step's first solution set them.
+inline float leafGH(const LeaftSaved& SV, int J, int I) { return SV.GH(J, I); }
+inline float leafCS(const LeaftSaved& SV, int J, int I) { return SV.CS(J, I); }
+// VSLOPE at the temperature T of the long-wave balance of species J's leaves in layer I: taken
+// from SV when it was computed at the same temperature (the same bits) before.
+inline void leafVapourAt(LeaftSaved& SV, int J, int I, float T, const CONSTN& CN, float& S, float& SATV) {
+  LeafVapourAt& V = SV.VAPLWR(J, I);
+  if (V.SET == 0 || std::bit_cast<std::uint32_t>(V.T) != std::bit_cast<std::uint32_t>(T)) {
+    VSLOPE(V.S, V.SATV, T, CN);
+    V.T = T;
+    V.SET = 1;
+  }
+  S = V.S;
+  SATV = V.SATV;
 }
 inline float leafQ(const CanopyEnvironment& E, int J, int I) {
   return E.RAD.SWCAN(J, I) + E.RAD.LWCAN(J, I);

@@ -26,14 +26,10 @@ struct RootSums {
   int IROOT = 0;
 };
 
-bool rooted(const CanopyEnvironment& E, int J, int K) {
-  return E.CS.ROOTDN(J, K) > 0.0f && E.CS.RROOT(J, K) > 0.0f;
-}
-
-RootSums rootSums(const CanopyEnvironment& E, const LeafWork& WORK, int J, float PXYLEM) {
+RootSums rootSums(const CanopyEnvironment& E, const LeaftSaved& SV, const LeafWork& WORK, int J, float PXYLEM) {
   RootSums R;
-  for (int K = 1; K <= E.SOIL.NS; ++K) {
-    if (!rooted(E, J, K)) continue;
+  for (int N = 1; N <= SV.NROOTED(J); ++N) {
+    const int K = SV.ROOTED(N, J);
     if (WORK.AVGMAT(K) < PXYLEM) {
       R.IROOT = 1;
     } else {
@@ -59,16 +55,23 @@ void shut(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WOR
 
 // The driest rooted node MIN and the node MAX of largest potential per root conductance; false
 // when the plant has no rooted node.
-bool rootedNodes(const CanopyEnvironment& E, const LeafWork& WORK, int J, int& MIN, int& MAX) {
+bool rootedNodes(const CanopyEnvironment& E, const LeaftSaved& SV, const LeafWork& WORK, int J, int& MIN,
+                 int& MAX) {
   MIN = MAX = 0;
-  for (int K = 1; K <= E.SOIL.NS; ++K) {
-    if (!rooted(E, J, K)) continue;
+  float QMAX = 0.0f;  // AVGMAT(MAX) / RROOT(J, MAX)
+  for (int N = 1; N <= SV.NROOTED(J); ++N) {
+    const int K = SV.ROOTED(N, J);
+    const float Q = WORK.AVGMAT(K) / E.CS.RROOT(J, K);
     if (MIN == 0) {
       MIN = MAX = K;
+      QMAX = Q;
       continue;
     }
     if (WORK.AVGMAT(K) < WORK.AVGMAT(MIN)) MIN = K;
-    if (WORK.AVGMAT(K) / E.CS.RROOT(J, K) > WORK.AVGMAT(MAX) / E.CS.RROOT(J, MAX)) MAX = K;
+    if (Q > QMAX) {
+      MAX = K;
+      QMAX = Q;
+    }
   }
   return MIN != 0;
 }
@@ -85,9 +88,8 @@ void plantDeficit(const CanopyEnvironment& E, const Canopy& CAN, const LeaftSave
     if (L <= 0.0f) continue;
     if (WORK.FRACTN > 0.999f) WORK.PEVAP(I) = 0.0f;
     WORK.HUMID(I) = 1.0f;
-    float SATV = 0.0f;
-    VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), E.CN);
-    VAPDEF += (SATV - WORK.AVGVAP(I)) * L;
+    VSLOPE(WORK.VTSLOP(I), WORK.SATV(I), CAN.TLCDT(J, I), E.CN);
+    VAPDEF += (WORK.SATV(I) - WORK.AVGVAP(I)) * L;
     RVAVG += L / SV.RVCAN(J, I);
   }
   VAPDEF = VAPDEF / TOTLAI;
@@ -106,7 +108,7 @@ bool wholePlantEstimate(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
   float& PXYLEM = SV.PXYLEM(J);
   while (true) {
     if (SV.INIT(J) == 1) PXYLEM = 2.0f * WORK.AVGMAT(MAX);
-    R = rootSums(E, WORK, J, PXYLEM);
+    R = rootSums(E, SV, WORK, J, PXYLEM);
     if (SV.INIT(J) < 2) break;
     WORK.SUMET = R.RSOIL - PXYLEM * R.SRROOT;
     if (WORK.SUMET * R.SRROOT > 0.0f) return true;
@@ -149,7 +151,7 @@ bool wholePlantEstimate(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     const float COMPAR = std::fabs(PLEAF1) >= 1.0f ? PLEAF1 : 1.0f;
     if (ITER0 > MXEST || std::fabs(DELTA / COMPAR) <= TOLEST) break;
     if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-      R = rootSums(E, WORK, J, PXYLEM);
+      R = rootSums(E, SV, WORK, J, PXYLEM);
       plantResistance();
     }
   }
@@ -172,47 +174,57 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
     if (CS.CANLAI(J, I) <= 0.0f) continue;
     WORK.PLEAF(I) = PXYLEM - SV.ETCAN(J, I) / CS.RLEAF(J, I);
     DF1DX(I) = -CS.RLEAF(J, I);
-    DF2DT(I) = -leafCS(E, J, I) - WORK.A1LWR(J, I) - leafGH(E, SV, J, I);
+    DF2DT(I) = -leafCS(SV, J, I) - WORK.A1LWR(J, I) - leafGH(SV, J, I);
   }
+  const float LV = CN.LV;
+  const float FRACTN = WORK.FRACTN;
+  const float LVFRACTN = LV * FRACTN;
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
-    WORK.SUMET = 0.0f;
+    const float PX = PXYLEM;
+    float SUMET = 0.0f;
     float DF3DX = 0.0f;
     for (int I = 1; I <= NC; ++I) {
       const float L = CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
       const float RLEAF = CS.RLEAF(J, I);
-      float SATV = 0.0f, DRSDPLF = 0.0f;
-      VSLOPE(WORK.VTSLOP(I), SATV, CAN.TLCDT(J, I), CN);
+      // The first pass starts from the leaf temperatures of the whole-plant deficit, whose
+      // saturated vapour densities and slopes are at hand.
+      float DRSDPLF = 0.0f;
+      if (PASS > 1) VSLOPE(WORK.VTSLOP(I), WORK.SATV(I), CAN.TLCDT(J, I), CN);
+      const float SATV = WORK.SATV(I);
       stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), E.PL);
       const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
-      F1(I) = (SATV - WORK.AVGVAP(I)) * L / RT;
-      if (F1(I) >= 0.0f) {
-        SV.ETCAN(J, I) = (PXYLEM - WORK.PLEAF(I)) * RLEAF;
-        WORK.SUMET += SV.ETCAN(J, I);
-        DF1DP(I) = RLEAF - F1(I) * DRSDPLF / RT;
+      float F1I = (SATV - WORK.AVGVAP(I)) * L / RT;
+      float ET = 0.0f;
+      if (F1I >= 0.0f) {
+        ET = (PX - WORK.PLEAF(I)) * RLEAF;
+        SUMET += ET;
+        DF1DP(I) = RLEAF - F1I * DRSDPLF / RT;
         DF1DT(I) = L * WORK.VTSLOP(I) / RT;
-        DF2DP(I) = CN.LV * WORK.FRACTN * RLEAF;
+        DF2DP(I) = LVFRACTN * RLEAF;
         DF2DX(I) = -DF2DP(I);
         DF3DP(I) = RLEAF;
         DF3DX -= RLEAF;
-        F1(I) -= SV.ETCAN(J, I);
+        F1I -= ET;
       } else {
         // The layer's air is saturated at the leaf temperature: no water leaves it.
         WORK.VTSLOP(I) = 0.0f;
-        SV.ETCAN(J, I) = 0.0f;
         DF1DP(I) = RLEAF;
         DF1DT(I) = DF2DP(I) = DF2DX(I) = DF3DP(I) = 0.0f;
-        F1(I) = 0.0f;
-        WORK.PLEAF(I) = PXYLEM;
+        F1I = 0.0f;
+        WORK.PLEAF(I) = PX;
       }
+      SV.ETCAN(J, I) = ET;
+      F1(I) = F1I;
       // The leaves' water over the step: what they transpire during the part FRACTN of it,
       // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
-      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(E, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(E, SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) -
-              CN.LV * (WORK.FRACTN * SV.ETCAN(J, I) + WORK.PEVAP(I)) + leafQ(E, J, I);
+      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
+              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) +
+              leafQ(E, J, I);
     }
+    WORK.SUMET = SUMET;
     // The water balance of the plant.
     float F3 = R.RSOIL - PXYLEM * R.SRROOT - WORK.SUMET;
     DF3DX -= R.SRROOT;
@@ -257,16 +269,27 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
   float& PXYLEM = SV.PXYLEM(J);
   PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   if (WORK.AVGMAT(MIN) < PXYLEM || R.IROOT > 0) {
-    R = rootSums(E, WORK, J, PXYLEM);
+    R = rootSums(E, SV, WORK, J, PXYLEM);
     PXYLEM = (R.RSOIL - WORK.SUMET) / R.SRROOT;
   }
+  // A node without root conductance adds nothing, and is passed over while the xylem potential
+  // and the scale are finite numbers (with either not finite it adds what it always did).
+  const bool FINITE = std::isfinite(PXYLEM);
+  const int NK = FINITE ? SV.NCONDUCT(J) : E.SOIL.NS;
+  auto node = [&](int N) { return FINITE ? SV.CONDUCT(N, J) : N; };
   float UPTAKE = 0.0f;
-  for (int K = 1; K <= E.SOIL.NS; ++K)
+  for (int N = 1; N <= NK; ++N) {
+    const int K = node(N);
     if (WORK.AVGMAT(K) > PXYLEM) UPTAKE += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K);
+  }
   if (UPTAKE > 0.0f) {
     const float SCALE = WORK.FRACTN * WORK.SUMET / UPTAKE;
-    for (int K = 1; K <= E.SOIL.NS; ++K)
+    const bool ALL = !FINITE || !std::isfinite(SCALE);
+    const int NX = ALL ? E.SOIL.NS : SV.NCONDUCT(J);
+    for (int N = 1; N <= NX; ++N) {
+      const int K = ALL ? N : SV.CONDUCT(N, J);
       if (WORK.AVGMAT(K) > PXYLEM) XTRACT(K) += (WORK.AVGMAT(K) - PXYLEM) * E.CS.RROOT(J, K) * SCALE;
+    }
   } else {
     XTRACT(MAX) += WORK.FRACTN * WORK.SUMET;  // rounding left no node above the xylem
   }
@@ -277,7 +300,7 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
 void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
             Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
   int MIN = 0, MAX = 0;
-  if (!rootedNodes(E, WORK, J, MIN, MAX)) {
+  if (!rootedNodes(E, SV, WORK, J, MIN, MAX)) {
     // A plant without roots cannot draw water: its stomata stay shut.
     shut(E, CAN, SV, WORK, J);
     SV.INIT(J) = 1;

@@ -14,6 +14,9 @@ void WETLEAF(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
 
   // 1, 2. Each layer with leaves.
   WORK.FRACTN = 0.0f;
+  const bool MAYTRANSPIRE = E.RG.IEVAP(J) != 0;
+  const float LV = CN.LV;
+  float SUMEV = WORK.SUMEV;
   for (int I = 1; I <= CAN.NC; ++I) {
     const float L = E.CS.CANLAI(J, I);
     if (L <= 0.0f) continue;
@@ -21,7 +24,7 @@ void WETLEAF(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
     // A species that may transpire once its water is gone keeps the flow of its last
     // transpiring solution, from which the next solution starts; from zero flow it would
     // find no transpiration and shut its stomata in every other call.
-    if (E.RG.IEVAP(J) == 0) SV.ETCAN(J, I) = 0.0f;
+    if (!MAYTRANSPIRE) SV.ETCAN(J, I) = 0.0f;
     if (!WET) {
       WORK.HUMID(I) = 0.0f;
       WORK.VTSLOP(I) = 0.0f;
@@ -29,20 +32,24 @@ void WETLEAF(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& 
       CAN.TLCDT(J, I) = dryLeafTemperature(E, CAN, SV, WORK, J, I);
       continue;
     }
-    const float CS = leafCS(E, J, I);
-    const float GH = leafGH(E, SV, J, I);
+    const float CS = leafCS(SV, J, I);
+    const float GH = leafGH(SV, J, I);
     const float RV = SV.RVCAN(J, I);
     const float TLW = E.LWS.TLCLWR(J, I);
     WORK.HUMID(I) = 1.0f;
-    float SATV = 0.0f;
-    VSLOPE(WORK.VTSLOP(I), SATV, TLW, CN);
+    float SATV = 0.0f, SLOPE = 0.0f;
+    leafVapourAt(SV, J, I, TLW, CN, SLOPE, SATV);
+    WORK.VTSLOP(I) = SLOPE;
     const float VAPDEF = (SATV - WORK.AVGVAP(I)) * L;
-    CAN.TLCDT(J, I) = TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH -
-                             CN.LV * VAPDEF / RV + leafQ(E, J, I)) /
-                                (CN.LV * L * WORK.VTSLOP(I) / RV + CS + GH + WORK.A1LWR(J, I));
-    WORK.PEVAP(I) = ((CAN.TLCDT(J, I) - TLW) * L * WORK.VTSLOP(I) + VAPDEF) / RV;
-    WORK.SUMEV += WORK.PEVAP(I);
+    const float TL = TLW + (-(TLW - CAN.TLC(J, I)) * CS - (TLW - WORK.AVGTMP(I)) * GH - LV * VAPDEF / RV +
+                            leafQ(E, J, I)) /
+                               (LV * L * SLOPE / RV + CS + GH + WORK.A1LWR(J, I));
+    CAN.TLCDT(J, I) = TL;
+    const float PEVAP = ((TL - TLW) * L * SLOPE + VAPDEF) / RV;
+    WORK.PEVAP(I) = PEVAP;
+    SUMEV += PEVAP;
   }
+  WORK.SUMEV = SUMEV;
 
   // 3. Water left on the leaves; when it runs out within the step, the leaves evaporate during
   // the first part of the step only and are dry for the rest (FRACTN).
