@@ -195,17 +195,22 @@ bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
 
 // The running state of one write statement.
 struct Writer {
-  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {
-    record.reserve(RECORD_ROOM);
+  Writer(const std::string& layoutText, const Values& list, Records& out)
+      : layout(layoutText), values(list), records(out), record(out.open()) {
+    records.begin();
   }
-  static constexpr std::size_t RECORD_ROOM = 640;  // characters most records fit in
 
   const std::string& layout;
   const Values& values;
   std::size_t next = 0;  // index of the next value to write
-  std::vector<std::string> records;
-  std::string record;
+  Records& records;
+  std::string& record;   // the text of the records; the current record is its end
   bool stopped = false;  // a value item was reached with no value left
+
+  void newRecord() {
+    records.end();
+    records.begin();
+  }
 
   [[noreturn]] void wrongType(const char* what) const {
     throw std::logic_error("layout \"" + layout + "\": value " + std::to_string(next + 1) + " is " +
@@ -251,10 +256,7 @@ struct Writer {
         record.append(static_cast<std::size_t>(it.repeat), ' ');
         return;
       case Kind::Slash:
-        for (int r = 0; r < it.repeat; ++r) {
-          records.push_back(record);
-          record.clear();
-        }
+        for (int r = 0; r < it.repeat; ++r) newRecord();
         return;
       case Kind::Group:
         for (int r = 0; r < it.repeat && !stopped; ++r) run(it.group, 0);
@@ -284,8 +286,8 @@ Layout::Layout(std::string_view text) : text_(text), items_(Parser(text).parse()
   }
 }
 
-std::vector<std::string> Layout::format(const Values& values) const {
-  Writer writer(text_, values);
+void Layout::format(const Values& values, Records& out) const {
+  Writer writer(text_, values, out);
   const auto restart = static_cast<std::size_t>(restart_);
   // 1. The layout once from its beginning.
   writer.run(items_, 0);
@@ -295,13 +297,19 @@ std::vector<std::string> Layout::format(const Values& values) const {
       throw std::logic_error("layout \"" + text_ + "\" has no item for the " +
                              std::to_string(values.size() - writer.next) + " values left");
     }
-    writer.records.push_back(writer.record);
-    writer.record.clear();
+    writer.newRecord();
     writer.run(items_, restart);
   }
-  // 3. The last record is always ended; it and the list are handed over, not copied.
-  writer.records.push_back(std::move(writer.record));
-  return std::move(writer.records);
+  // 3. The last record is always ended.
+  out.end();
+}
+
+std::vector<std::string> Layout::format(const Values& values) const {
+  Records out;
+  format(values, out);
+  std::vector<std::string> records;
+  for (std::size_t k = 0; k < out.size(); ++k) records.emplace_back(out[k]);
+  return records;
 }
 
 }  // namespace talm

@@ -10,14 +10,43 @@
 
 namespace talm {
 
+// Records written one after another into one text, each followed by CR LF as a file takes
+// them; kept from one write to the next so that its room is found once.
+class Records {
+ public:
+  void clear() {
+    text_.clear();
+    starts_.clear();
+  }
+  std::size_t size() const { return starts_.size(); }  // records ended so far
+  std::string_view operator[](std::size_t k) const {
+    const std::size_t end = k + 1 < starts_.size() ? starts_[k + 1] : text_.size();
+    return std::string_view(text_).substr(starts_[k], end - starts_[k] - 2);
+  }
+  const std::string& text() const { return text_; }  // every record with its CR LF
+
+  // Writing: the record being written is the end of the text.
+  std::string& open() { return text_; }
+  void begin() { starts_.push_back(text_.size()); }  // a new record starts here
+  void end() { text_ += "\r\n"; }                  // the record ends
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+};
+
 class Layout {
  public:
   explicit Layout(std::string_view text);  // throws std::invalid_argument on a malformed layout
+
+  const std::string& text() const { return text_; }
 
   // The records that writing `values` with this layout produces (without line terminators).
   // A value of a type the item cannot show (text for I/F/E/G, a real for I, a number for A), or
   // values left over for a layout whose restart part holds no value item, throw std::logic_error.
   std::vector<std::string> format(const Values& values) const;
+  // The same records appended to `out`; after a throw `out` holds a part of them.
+  void format(const Values& values, Records& out) const;
 
   // One parsed item of the notation.
   struct Item {
@@ -48,5 +77,6 @@ std::string formatA(std::string_view value, int w);  // w <= 0: the value at its
 // than a whole record stands unbroken on a record of its own.
 inline constexpr int FREE_RECORD_WIDTH = 80;
 std::vector<std::string> formatFree(const Values& values);
+void formatFree(const Values& values, Records& out);  // the same records appended to `out`
 
 }  // namespace talm

@@ -138,15 +138,14 @@ void Stream::backspace() {
   --records_;
 }
 
-void Stream::writeRecord(std::string_view record) {
+void Stream::writeRecords(const Records& records) {
   if (kind_ == Kind::Screen) {
-    writeScreen(record);
+    for (std::size_t k = 0; k < records.size(); ++k) writeScreen(records[k]);
     return;
   }
   if (out_ == nullptr) throw std::logic_error("stream " + name_ + " is not open for writing");
-  const bool ok = std::fwrite(record.data(), 1, record.size(), out_) == record.size() &&
-                  std::fputs("\r\n", out_) != EOF;
-  if (!ok) {
+  const std::string& text = records.text();
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
     failed_ = true;
     throw IoFailure(" Error writing file " + name_);
   }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/layout.h"
+
 namespace talm {
 
 // The longest record read (characters, without its line end). Text records are a few hundred
@@ -48,8 +50,9 @@ class Stream {
   const std::string& lastLine() const { return last_; }
   void backspace();  // the next readLine returns the last record again
 
-  // One record. Throws std::logic_error on a stream not for writing, IoFailure on a failed write.
-  void writeRecord(std::string_view record);
+  // Records, in one write to a file. Throws std::logic_error on a stream not for writing,
+  // IoFailure on a failed write.
+  void writeRecords(const Records& records);
   void flush();
   bool close();         // flush and close a file; false when its data could not be written
   bool failed() const { return failed_; }  // a write or flush of this file has failed
