@@ -19,11 +19,8 @@ namespace {
 constexpr int MAXDIGITS = 40;  // most significant digits assembled here (-)
 }  // namespace
 
-void appendExponent(std::string& record, float value, int w, int d) {
-  if (!std::isfinite(value) || w <= 0 || d <= 0 || d > MAXDIGITS) {
-    record += formatE(value, w, d);
-    return;
-  }
+bool putExponent(char* out, float value, int w, int d) {
+  if (!std::isfinite(value) || w <= 0 || d <= 0 || d > MAXDIGITS) return false;
   // 1. The d significant digits and the exponent of the form 0.ddddE+xx.
   char field[MAXDIGITS + 8];  // "-0." digits "E+xx"
   char* p = field;
@@ -36,10 +33,7 @@ void appendExponent(std::string& record, float value, int w, int d) {
     char printed[MAXDIGITS + 16];  // "D.DDDe+XX"
     const auto [end, error] = std::to_chars(printed, printed + sizeof printed, static_cast<double>(std::fabs(value)),
                                             std::chars_format::scientific, d - 1);
-    if (error != std::errc()) {
-      record += formatE(value, w, d);
-      return;
-    }
+    if (error != std::errc()) return false;
     const char* e = printed;
     while (*e != 'e') ++e;
     *p++ = printed[0];
@@ -52,8 +46,8 @@ void appendExponent(std::string& record, float value, int w, int d) {
     for (int k = 0; k < d; ++k) *p++ = '0';
   }
   if (std::abs(exponent) > 99) {
-    record.append(static_cast<std::size_t>(w), '*');
-    return;
+    for (int k = 0; k < w; ++k) out[k] = '*';
+    return true;
   }
   // 2. Exponent, two digits.
   const int magnitude = std::abs(exponent);
@@ -71,11 +65,23 @@ void appendExponent(std::string& record, float value, int w, int d) {
   }
   // 4. Right-justified, or asterisks when it does not fit.
   if (length > w) {
-    record.append(static_cast<std::size_t>(w), '*');
-    return;
+    for (int k = 0; k < w; ++k) out[k] = '*';
+    return true;
   }
-  record.append(static_cast<std::size_t>(w - length), ' ');
-  record.append(begin, static_cast<std::size_t>(length));
+  const int blanks = w - length;
+  for (int k = 0; k < blanks; ++k) out[k] = ' ';
+  for (int k = 0; k < length; ++k) out[blanks + k] = begin[k];
+  return true;
+}
+
+void appendExponent(std::string& record, float value, int w, int d) {
+  const std::size_t at = record.size();
+  if (w > 0) {
+    record.resize(at + static_cast<std::size_t>(w));
+    if (putExponent(record.data() + at, value, w, d)) return;
+    record.resize(at);
+  }
+  record += formatE(value, w, d);
 }
 
 }  // namespace talm

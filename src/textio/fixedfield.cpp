@@ -26,39 +26,30 @@ constexpr std::array<std::uint64_t, MAXDECIMALS + 1> POW10 = {
 
 }  // namespace
 
-void appendFixed(std::string& record, float value, int w, int d) {
+bool putFixed(char* out, float value, int w, int d) {
   const int decimals = d > 0 ? d : 0;
-  if (!std::isfinite(value) || decimals > MAXDECIMALS || w <= 0) {
-    record += formatF(value, w, d);
-    return;
-  }
-  // 1. |value| x 10^d, exact, rounded to an integer with ties to even.
+  if (!std::isfinite(value) || decimals > MAXDECIMALS || w <= 0) return false;
+  // 1. |value| x 10^d, exact, rounded to an integer with ties to even. Below 2^63 the
+  // conversion to an integer drops the fraction, as floor does for a value that is not negative.
   const double scaled = std::fabs(static_cast<double>(value)) * static_cast<double>(POW10[static_cast<std::size_t>(decimals)]);
-  if (!(scaled < LARGEST)) {
-    record += formatF(value, w, d);
-    return;
-  }
-  const double whole = std::floor(scaled);
-  const double rest = scaled - whole;  // exact: the fraction bits of scaled
-  auto n = static_cast<std::uint64_t>(whole);
+  if (!(scaled < LARGEST)) return false;
+  auto n = static_cast<std::uint64_t>(scaled);
+  const double rest = scaled - static_cast<double>(n);  // exact: the fraction bits of scaled
   if (rest > 0.5 || (rest == 0.5 && (n & 1u) != 0)) ++n;
   // 2. The characters, from the last digit back: decimals, point, integer part, sign.
-  char buffer[64];
-  char* end = buffer + sizeof buffer;
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
   char* p = end;
-  const std::uint64_t unit = POW10[static_cast<std::size_t>(decimals)];
-  std::uint64_t fraction = n % unit;
-  std::uint64_t integer = n / unit;
   for (int k = 0; k < decimals; ++k) {
-    *--p = static_cast<char>('0' + fraction % 10u);
-    fraction /= 10u;
+    *--p = static_cast<char>('0' + n % 10u);
+    n /= 10u;
   }
   *--p = '.';
   char* const point = p;
   do {
-    *--p = static_cast<char>('0' + integer % 10u);
-    integer /= 10u;
-  } while (integer != 0u);
+    *--p = static_cast<char>('0' + n % 10u);
+    n /= 10u;
+  } while (n != 0u);
   char* const digits = p;  // first digit of the integer part
   const bool negative = std::signbit(value);
   if (negative) *--p = '-';
@@ -69,18 +60,25 @@ void appendFixed(std::string& record, float value, int w, int d) {
     p = negative ? digits : point;
     --length;
   }
-  // 4. Right-justified, or asterisks when it does not fit; the blanks go into the buffer while
-  // it has room, so that the field is appended at once.
+  // 4. Right-justified, or asterisks when it does not fit.
   if (length > w) {
-    record.append(static_cast<std::size_t>(w), '*');
-    return;
+    for (int k = 0; k < w; ++k) out[k] = '*';
+    return true;
   }
-  while (length < w && p > buffer) {
-    *--p = ' ';
-    ++length;
+  const int blanks = w - length;
+  for (int k = 0; k < blanks; ++k) out[k] = ' ';
+  for (int k = 0; k < length; ++k) out[blanks + k] = p[k];
+  return true;
+}
+
+void appendFixed(std::string& record, float value, int w, int d) {
+  const std::size_t at = record.size();
+  if (w > 0) {
+    record.resize(at + static_cast<std::size_t>(w));
+    if (putFixed(record.data() + at, value, w, d)) return;
+    record.resize(at);
   }
-  if (length < w) record.append(static_cast<std::size_t>(w - length), ' ');
-  record.append(p, static_cast<std::size_t>(end - p));
+  record += formatF(value, w, d);
 }
 
 }  // namespace talm

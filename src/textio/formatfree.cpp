@@ -11,10 +11,9 @@
 namespace talm {
 
 void formatFree(const Values& values, Records& out) {
-  std::string& text = out.open();
   out.begin();
-  std::size_t start = text.size();  // where the record began
-  text += ' ';
+  std::size_t start = out.length();  // where the record began
+  out.append(1, ' ');
   std::string field;
   for (const Value& value : values) {
     // 1. The item's field.
@@ -29,14 +28,14 @@ void formatFree(const Values& values, Records& out) {
       shown = std::get<std::string>(value);
     }
     // 2. A new record when the field does not fit behind what the record already holds.
-    const std::size_t length = text.size() - start;
+    const std::size_t length = out.length() - start;
     if (length > 1 && length + shown.size() > static_cast<std::size_t>(FREE_RECORD_WIDTH)) {
       out.end();
       out.begin();
-      start = text.size();
-      text += ' ';
+      start = out.length();
+      out.append(1, ' ');
     }
-    text += shown;
+    out.append(shown);
   }
   out.end();
 }

@@ -7,11 +7,7 @@
 
 namespace talm {
 
-void appendInteger(std::string& record, int value, int w) {
-  if (w <= 0) {
-    record += formatI(value, w);
-    return;
-  }
+void putInteger(char* out, int value, int w) {
   char buffer[16];  // a sign and the ten digits of the largest magnitude
   char* const end = buffer + sizeof buffer;
   char* p = end;
@@ -24,11 +20,22 @@ void appendInteger(std::string& record, int value, int w) {
   if (value < 0) *--p = '-';
   const auto length = static_cast<int>(end - p);
   if (length > w) {
-    record.append(static_cast<std::size_t>(w), '*');
+    for (int k = 0; k < w; ++k) out[k] = '*';
     return;
   }
-  record.append(static_cast<std::size_t>(w - length), ' ');
-  record.append(p, static_cast<std::size_t>(length));
+  const int blanks = w - length;
+  for (int k = 0; k < blanks; ++k) out[k] = ' ';
+  for (int k = 0; k < length; ++k) out[blanks + k] = p[k];
+}
+
+void appendInteger(std::string& record, int value, int w) {
+  if (w <= 0) {
+    record += formatI(value, w);
+    return;
+  }
+  const std::size_t at = record.size();
+  record.resize(at + static_cast<std::size_t>(w));
+  putInteger(record.data() + at, value, w);
 }
 
 }  // namespace talm

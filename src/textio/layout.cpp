@@ -3,6 +3,7 @@
 // and a layout that ends with values left restarts at its last top-level group.
 #include "textio/layout.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -196,15 +197,14 @@ bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
 // The running state of one write statement.
 struct Writer {
   Writer(const std::string& layoutText, const Values& list, Records& out)
-      : layout(layoutText), values(list), records(out), record(out.open()) {
+      : layout(layoutText), values(list), records(out) {
     records.begin();
   }
 
   const std::string& layout;
   const Values& values;
   std::size_t next = 0;  // index of the next value to write
-  Records& records;
-  std::string& record;   // the text of the records; the current record is its end
+  Records& records;      // the current record is the end of their text
   bool stopped = false;  // a value item was reached with no value left
 
   void newRecord() {
@@ -223,25 +223,45 @@ struct Writer {
     wrongType("a text for a real item");
   }
 
+  // One field; the fast writers put it straight into the records' room, the general
+  // conversion takes the rest.
   void field(const Item& it) {
     const Value& v = values[next];
+    const auto w = static_cast<std::size_t>(it.w > 0 ? it.w : 0);
     switch (it.kind) {
       case Kind::Integer:
         if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
-        appendInteger(record, std::get<int>(v), it.w);
+        if (w > 0) {
+          putInteger(records.room(w), std::get<int>(v), it.w);
+          records.wrote(w);
+        } else {
+          records.append(formatI(std::get<int>(v), it.w));
+        }
         break;
-      case Kind::Fixed:
-        appendFixed(record, real(v), it.w, it.d);
+      case Kind::Fixed: {
+        const float x = real(v);
+        if (w > 0 && putFixed(records.room(w), x, it.w, it.d)) {
+          records.wrote(w);
+        } else {
+          records.append(formatF(x, it.w, it.d));
+        }
         break;
-      case Kind::Exponent:
-        appendExponent(record, real(v), it.w, it.d);
+      }
+      case Kind::Exponent: {
+        const float x = real(v);
+        if (w > 0 && putExponent(records.room(w), x, it.w, it.d)) {
+          records.wrote(w);
+        } else {
+          records.append(formatE(x, it.w, it.d));
+        }
         break;
+      }
       case Kind::General:
-        record += formatG(real(v), it.w, it.d);
+        records.append(formatG(real(v), it.w, it.d));
         break;
       default:
         if (!std::holds_alternative<std::string>(v)) wrongType("not a text for an A item");
-        record += formatA(std::get<std::string>(v), it.w);
+        records.append(formatA(std::get<std::string>(v), it.w));
         break;
     }
     ++next;
@@ -250,10 +270,10 @@ struct Writer {
   void put(const Item& it) {
     switch (it.kind) {
       case Kind::Literal:
-        record += it.literal;
+        records.append(it.literal);
         return;
       case Kind::Blanks:
-        record.append(static_cast<std::size_t>(it.repeat), ' ');
+        records.append(static_cast<std::size_t>(it.repeat), ' ');
         return;
       case Kind::Slash:
         for (int r = 0; r < it.repeat; ++r) newRecord();
@@ -284,6 +304,10 @@ Layout::Layout(std::string_view text) : text_(text), items_(Parser(text).parse()
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].kind == Item::Kind::Group) restart_ = static_cast<int>(i);
   }
+}
+
+void Records::grow(std::size_t n) {
+  buffer_.resize(std::max({2 * buffer_.size(), used_ + n, std::size_t{1024}}));
 }
 
 void Layout::format(const Values& values, Records& out) const {

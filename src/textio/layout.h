@@ -2,6 +2,7 @@
 // with repeat counts. A layout is parsed once; formatting turns a list of values into records.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,27 +12,46 @@
 namespace talm {
 
 // Records written one after another into one text, each followed by CR LF as a file takes
-// them; kept from one write to the next so that its room is found once.
+// them; kept from one write to the next so that its room is found once. Fields are written
+// straight into its room.
 class Records {
  public:
   void clear() {
-    text_.clear();
+    used_ = 0;
     starts_.clear();
   }
-  std::size_t size() const { return starts_.size(); }  // records ended so far
+  std::size_t size() const { return starts_.size(); }  // records begun so far
   std::string_view operator[](std::size_t k) const {
-    const std::size_t end = k + 1 < starts_.size() ? starts_[k + 1] : text_.size();
-    return std::string_view(text_).substr(starts_[k], end - starts_[k] - 2);
+    const std::size_t end = k + 1 < starts_.size() ? starts_[k + 1] : used_;
+    return text().substr(starts_[k], end - starts_[k] - 2);
   }
-  const std::string& text() const { return text_; }  // every record with its CR LF
+  std::string_view text() const { return {buffer_.data(), used_}; }  // every record with its CR LF
+  std::size_t length() const { return used_; }                       // characters so far
 
   // Writing: the record being written is the end of the text.
-  std::string& open() { return text_; }
-  void begin() { starts_.push_back(text_.size()); }  // a new record starts here
-  void end() { text_ += "\r\n"; }                  // the record ends
+  void begin() { starts_.push_back(used_); }  // a new record starts here
+  void end() { append("\r\n"); }             // the record ends
+  // Room for n characters at the end; wrote(n) then takes the first n of them.
+  char* room(std::size_t n) {
+    if (buffer_.size() - used_ < n) grow(n);
+    return buffer_.data() + used_;
+  }
+  void wrote(std::size_t n) { used_ += n; }
+  void append(std::string_view s) {
+    if (s.empty()) return;
+    std::memcpy(room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+  void append(std::size_t n, char c) {
+    if (n == 0) return;
+    std::memset(room(n), c, n);
+    used_ += n;
+  }
 
  private:
-  std::string text_;
+  void grow(std::size_t n);
+  std::string buffer_;  // its size is the room; the text is its first used_ characters
+  std::size_t used_ = 0;
   std::vector<std::size_t> starts_;
 };
 

@@ -192,7 +192,7 @@ class ListReader {
       std::size_t q = p_;
       while (q < rec_.size() && isDigit(rec_[q])) ++q;
       if (q > p_ && q < rec_.size() && rec_[q] == '*') {
-        token_.assign(rec_.substr(p_, q + 1 - p_));
+        token_ = rec_.substr(p_, q + 1 - p_);
         int r = 0;
         if (!parseInteger(rec_.substr(p_, q - p_), r) || r == 0) return End::Error;
         repeat = static_cast<std::size_t>(r);
@@ -207,7 +207,7 @@ class ListReader {
         } else {
           const std::size_t start = p_;
           while (p_ < rec_.size() && !isSeparator(rec_[p_])) ++p_;
-          token_.assign(rec_.substr(start, p_ - start));
+          token_ = rec_.substr(start, p_ - start);
         }
       }
       for (std::size_t k = 0; k < repeat && filled_ < items_.size(); ++k) {
@@ -230,7 +230,7 @@ class ListReader {
 
   std::size_t filled() const { return filled_; }
   std::size_t given() const { return given_; }  // items that received a value (not null)
-  const std::string& token() const { return token_; }
+  std::string_view token() const { return token_; }
 
  private:
   bool nextRecord() {
@@ -245,7 +245,7 @@ class ListReader {
   // quote inside stands for one. False at end of file.
   bool quotedText() {
     const char quote = rec_[p_++];
-    token_.clear();
+    quoted_.clear();
     for (;;) {
       if (p_ >= rec_.size()) {
         if (!nextRecord()) return false;
@@ -253,11 +253,12 @@ class ListReader {
       }
       const char c = rec_[p_++];
       if (c != quote) {
-        token_ += c;
+        quoted_ += c;
       } else if (p_ < rec_.size() && rec_[p_] == quote) {
-        token_ += quote;
+        quoted_ += quote;
         ++p_;
       } else {
+        token_ = quoted_;
         return true;
       }
     }
@@ -281,7 +282,10 @@ class ListReader {
   std::size_t filled_ = 0;  // items dealt with so far (values and nulls)
   std::size_t given_ = 0;   // items that received a value
   bool oneRecord_;
-  std::string token_;       // the text of the last value taken
+  // The text of the last value taken: a part of the record, or the quoted text. It is only
+  // looked at before the next record is read.
+  std::string_view token_;
+  std::string quoted_;
 };
 
 Value valueOf(const ListItem& item) {
@@ -309,7 +313,7 @@ ReadOutcome Streams::readList(int unit, const ListItems& items) {
                                                             " of " + std::to_string(items.size()))};
   }
   return {ReadStatus::Error, " Error reading file " + s.name() + ", record " + std::to_string(s.records()) + ": '" +
-                                 reader.token() + "' is not a valid " + what};
+                                 std::string(reader.token()) + "' is not a valid " + what};
 }
 
 // The answer to a question that needs values: one keyboard line that gives each of them. End
@@ -327,7 +331,7 @@ ReadOutcome Streams::readAnswer(Stream& s, const ListItems& items) {
   const std::string what = items.empty() ? "value" : typeName(items[k]);
   const std::string where = " at the keyboard (record " + std::to_string(s.records()) + ")";
   if (end == ListReader::End::Error) {
-    return {ReadStatus::Error, " The answer '" + reader.token() + "'" + where + " is not a valid " + what};
+    return {ReadStatus::Error, " The answer '" + std::string(reader.token()) + "'" + where + " is not a valid " + what};
   }
   return {ReadStatus::Error, " The answer" + where + " gives no " + what};
 }

@@ -144,7 +144,7 @@ void Stream::writeRecords(const Records& records) {
     return;
   }
   if (out_ == nullptr) throw std::logic_error("stream " + name_ + " is not open for writing");
-  const std::string& text = records.text();
+  const std::string_view text = records.text();
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
     failed_ = true;
     throw IoFailure(" Error writing file " + name_);
