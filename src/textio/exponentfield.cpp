@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "textio/fieldroom.h"
 #include "textio/layout.h"
 
 namespace talm {
@@ -77,9 +78,10 @@ bool putExponent(char* out, float value, int w, int d) {
 void appendExponent(std::string& record, float value, int w, int d) {
   const std::size_t at = record.size();
   if (w > 0) {
-    record.resize(at + static_cast<std::size_t>(w));
-    if (putExponent(record.data() + at, value, w, d)) return;
-    record.resize(at);
+    record.resize(at + static_cast<std::size_t>(w) + FIELD_ROOM);
+    const bool done = putExponent(record.data() + at, value, w, d);
+    record.resize(done ? at + static_cast<std::size_t>(w) : at);
+    if (done) return;
   }
   record += formatE(value, w, d);
 }

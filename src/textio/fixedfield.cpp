@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "textio/fieldroom.h"
 #include "textio/layout.h"
 
 namespace talm {
@@ -19,10 +20,13 @@ namespace {
 constexpr int MAXDECIMALS = 12;  // most decimals of the exact product (-)
 constexpr double LARGEST = 1.0e16;  // scaled values from here on take the general conversion (-)
 
-constexpr std::array<std::uint64_t, MAXDECIMALS + 1> POW10 = {
+constexpr int MAXPLACES = 16;  // most digits of a scaled value below LARGEST (-)
+
+constexpr std::array<std::uint64_t, MAXPLACES> POW10 = {
     1ull,          10ull,          100ull,          1000ull,          10000ull,
     100000ull,     1000000ull,     10000000ull,     100000000ull,     1000000000ull,
-    10000000000ull, 100000000000ull, 1000000000000ull};
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull};
 
 }  // namespace
 
@@ -36,7 +40,28 @@ bool putFixed(char* out, float value, int w, int d) {
   auto n = static_cast<std::uint64_t>(scaled);
   const double rest = scaled - static_cast<double>(n);  // exact: the fraction bits of scaled
   if (rest > 0.5 || (rest == 0.5 && (n & 1u) != 0)) ++n;
-  // 2. The characters, from the last digit back: decimals, point, integer part, sign.
+  const bool negative = std::signbit(value);
+  // 2. Where the whole field fits, its characters go straight into place from the last digit
+  // back: decimals, point, integer part (at least a zero), sign, blanks.
+  int places = 1;  // decimal digits of n
+  while (places < MAXPLACES && n >= POW10[static_cast<std::size_t>(places)]) ++places;
+  const int length = (negative ? 1 : 0) + (places > decimals ? places - decimals : 1) + 1 + decimals;
+  if (length <= w) {
+    blankField(out, w);
+    char* q = out + w;
+    for (int k = 0; k < decimals; ++k) {
+      *--q = static_cast<char>('0' + n % 10u);
+      n /= 10u;
+    }
+    *--q = '.';
+    do {
+      *--q = static_cast<char>('0' + n % 10u);
+      n /= 10u;
+    } while (n != 0u);
+    if (negative) *--q = '-';
+    return true;
+  }
+  // 3. Otherwise the characters in a buffer, as above, to be shortened or replaced.
   char buffer[32];
   char* const end = buffer + sizeof buffer;
   char* p = end;
@@ -51,32 +76,32 @@ bool putFixed(char* out, float value, int w, int d) {
     n /= 10u;
   } while (n != 0u);
   char* const digits = p;  // first digit of the integer part
-  const bool negative = std::signbit(value);
   if (negative) *--p = '-';
-  // 3. Without room for it, the zero before the point goes ("0.25" -> ".25", "-0.25" -> "-.25").
-  auto length = static_cast<int>(end - p);
-  if (length > w && point - digits == 1 && *digits == '0') {
+  // 4. Without room for it, the zero before the point goes ("0.25" -> ".25", "-0.25" -> "-.25").
+  auto shown = static_cast<int>(end - p);
+  if (point - digits == 1 && *digits == '0') {
     if (negative) *digits = '-';
     p = negative ? digits : point;
-    --length;
+    --shown;
   }
-  // 4. Right-justified, or asterisks when it does not fit.
-  if (length > w) {
+  // 5. Right-justified, or asterisks when it does not fit.
+  if (shown > w) {
     for (int k = 0; k < w; ++k) out[k] = '*';
     return true;
   }
-  const int blanks = w - length;
+  const int blanks = w - shown;
   for (int k = 0; k < blanks; ++k) out[k] = ' ';
-  for (int k = 0; k < length; ++k) out[blanks + k] = p[k];
+  for (int k = 0; k < shown; ++k) out[blanks + k] = p[k];
   return true;
 }
 
 void appendFixed(std::string& record, float value, int w, int d) {
   const std::size_t at = record.size();
   if (w > 0) {
-    record.resize(at + static_cast<std::size_t>(w));
-    if (putFixed(record.data() + at, value, w, d)) return;
-    record.resize(at);
+    record.resize(at + static_cast<std::size_t>(w) + FIELD_ROOM);
+    const bool done = putFixed(record.data() + at, value, w, d);
+    record.resize(done ? at + static_cast<std::size_t>(w) : at);
+    if (done) return;
   }
   record += formatF(value, w, d);
 }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "textio/exponentfield.h"
+#include "textio/fieldroom.h"
 #include "textio/fixedfield.h"
 #include "textio/integerfield.h"
 
@@ -232,7 +233,7 @@ struct Writer {
       case Kind::Integer:
         if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
         if (w > 0) {
-          putInteger(records.room(w), std::get<int>(v), it.w);
+          putInteger(records.room(w + FIELD_ROOM), std::get<int>(v), it.w);
           records.wrote(w);
         } else {
           records.append(formatI(std::get<int>(v), it.w));
@@ -240,7 +241,7 @@ struct Writer {
         break;
       case Kind::Fixed: {
         const float x = real(v);
-        if (w > 0 && putFixed(records.room(w), x, it.w, it.d)) {
+        if (w > 0 && putFixed(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
           records.wrote(w);
         } else {
           records.append(formatF(x, it.w, it.d));
@@ -249,7 +250,7 @@ struct Writer {
       }
       case Kind::Exponent: {
         const float x = real(v);
-        if (w > 0 && putExponent(records.room(w), x, it.w, it.d)) {
+        if (w > 0 && putExponent(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
           records.wrote(w);
         } else {
           records.append(formatE(x, it.w, it.d));
