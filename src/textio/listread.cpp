@@ -3,6 +3,7 @@
 // records; a slash ends the read, two commas give a null value, r*v repeats and r* gives nulls.
 // At the keyboard the answer to a question is one line, and it must give every value asked for.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,8 +21,21 @@ namespace talm {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isSeparator(char c) { return isBlank(c) || c == ',' || c == '/'; }
+// The classes of the characters of a record, looked up at once.
+enum CharClass : unsigned char { BLANK = 1, SEPARATOR = 2, DIGIT = 4 };
+
+constexpr std::array<unsigned char, 256> CHAR_CLASSES = [] {
+  std::array<unsigned char, 256> classes{};
+  classes[static_cast<unsigned char>(' ')] = BLANK | SEPARATOR;
+  classes[static_cast<unsigned char>('\t')] = BLANK | SEPARATOR;
+  classes[static_cast<unsigned char>(',')] = SEPARATOR;
+  classes[static_cast<unsigned char>('/')] = SEPARATOR;
+  for (char c = '0'; c <= '9'; ++c) classes[static_cast<unsigned char>(c)] = DIGIT;
+  return classes;
+}();
+
+bool isBlank(char c) { return (CHAR_CLASSES[static_cast<unsigned char>(c)] & BLANK) != 0; }
+bool isSeparator(char c) { return (CHAR_CLASSES[static_cast<unsigned char>(c)] & SEPARATOR) != 0; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // An integer: optional sign and decimal digits, within the 32-bit range.
@@ -205,7 +219,9 @@ class ListReader {
           if (!quotedText()) return End::EndOfFile;
           quoted = true;
         } else {
+          // Without a repeat count the digits from p_ to q are known to belong to the value.
           const std::size_t start = p_;
+          if (repeat == 1 && q > p_) p_ = q;
           while (p_ < rec_.size() && !isSeparator(rec_[p_])) ++p_;
           token_ = rec_.substr(start, p_ - start);
         }
