@@ -239,15 +239,9 @@ struct Writer {
           records.append(formatI(std::get<int>(v), it.w));
         }
         break;
-      case Kind::Fixed: {
-        const float x = real(v);
-        if (w > 0 && putFixed(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
-          records.wrote(w);
-        } else {
-          records.append(formatF(x, it.w, it.d));
-        }
+      case Kind::Fixed:  // without width (fixedFields writes the others)
+        records.append(formatF(real(v), it.w, it.d));
         break;
-      }
       case Kind::Exponent: {
         const float x = real(v);
         if (w > 0 && putExponent(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
@@ -282,15 +276,32 @@ struct Writer {
       case Kind::Group:
         for (int r = 0; r < it.repeat && !stopped; ++r) run(it.group, 0);
         return;
-      default:
-        for (int r = 0; r < it.repeat; ++r) {
-          if (next >= values.size()) {
-            stopped = true;
-            return;
-          }
-          field(it);
+      default: {
+        // The values the item's repeat count takes, at most those left.
+        const auto wanted = static_cast<std::size_t>(it.repeat);
+        const std::size_t count = std::min(wanted, values.size() - next);
+        if (it.kind == Kind::Fixed && it.w > 0) {
+          fixedFields(it, count);
+        } else {
+          for (std::size_t k = 0; k < count; ++k) field(it);
         }
+        if (count < wanted) stopped = true;
         return;
+      }
+    }
+  }
+
+  // COUNT values in the fixed-point field of IT (w >= 1), the most frequent run of fields.
+  void fixedFields(const Item& it, std::size_t count) {
+    const auto w = static_cast<std::size_t>(it.w);
+    for (std::size_t k = 0; k < count; ++k) {
+      const float x = real(values[next]);
+      if (putFixed(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
+        records.wrote(w);
+      } else {
+        records.append(formatF(x, it.w, it.d));
+      }
+      ++next;
     }
   }
 
