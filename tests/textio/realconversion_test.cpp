@@ -73,7 +73,10 @@ TEST(RealConversion, RandomDecimalTextsGiveTheLibraryValue) {
       if (i == point) t += '.';
       t += static_cast<char>('0' + digit(random));
     }
-    if (k % 2 == 0) t += "E" + std::to_string(exponent(random));
+    if (k % 2 == 0) {
+      t += 'E';
+      t += std::to_string(exponent(random));
+    }
     texts.push_back(t);
   }
   const std::vector<float> values = readReals(texts);
