@@ -14,6 +14,14 @@
 
 namespace talm {
 
+namespace {
+
+// The characters taken at a time from an input file's buffer: a part of it, so that the file's
+// characters are not held twice (a few records of weather).
+constexpr std::size_t INPUT_PART = 1024;
+
+}  // namespace
+
 Stream::Stream(Kind kind, std::string name, std::istream* in, std::ostream* screen)
     : kind_(kind), name_(std::move(name)), in_(in), screen_(screen) {}
 
@@ -85,15 +93,16 @@ bool Stream::readKeyboardLine(std::string& record) {
   return any;
 }
 
-// More characters of an input file: what the file's buffer holds, at least one character
-// unless the file has ended. The file is never asked for more than one read would give.
+// More characters of an input file: what the file's buffer holds, up to INPUT_PART of them,
+// at least one unless the file has ended. The file is never asked for more than one read would
+// give.
 bool Stream::fillInput() {
   using Traits = std::char_traits<char>;
   std::streambuf& in = *in_->rdbuf();
   if (Traits::eq_int_type(in.sgetc(), Traits::eof())) return false;
   const std::streamsize available = in.in_avail();
-  const std::size_t want = available > 0 ? static_cast<std::size_t>(available) : 1;
-  if (inBuf_.size() < want) inBuf_.resize(std::max<std::size_t>(want, 1 << 13));
+  const std::size_t want = available > 0 ? std::min(static_cast<std::size_t>(available), INPUT_PART) : 1;
+  if (inBuf_.size() < INPUT_PART) inBuf_.resize(INPUT_PART);
   inPos_ = 0;
   inEnd_ = static_cast<std::size_t>(in.sgetn(inBuf_.data(), static_cast<std::streamsize>(want)));
   return inEnd_ > 0;
