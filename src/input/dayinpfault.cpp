@@ -41,12 +41,13 @@ void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR, int JYR) {
   }
 }
 
-void checkRecordValue(Streams& io, int UNIT, const std::string& WHAT, float value, float LOW, float HIGH,
-                      const std::string& UNITS) {
+void checkRecordValue(Streams& io, int UNIT, std::string_view WHAT, float value, float LOW, float HIGH,
+                      std::string_view UNITS) {
   if (value >= LOW && value <= HIGH) return;
   const auto text = valueText;
+  const std::string what(WHAT), units(UNITS);
   dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
-                  " " + WHAT + " " + text(value) + (UNITS.empty() ? "" : " " + UNITS) + " IS NOT WITHIN " + text(LOW) + " .. " + text(HIGH),
+                  " " + what + " " + text(value) + (units.empty() ? "" : " " + units) + " IS NOT WITHIN " + text(LOW) + " .. " + text(HIGH),
                   " IN " + dailyRecord(io, UNIT)});
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/inputsections.h"
@@ -50,8 +51,8 @@ void checkRecordTime(Streams& io, int UNIT, int JDAY, int JHR, int JYR);
 
 // Refuses a value of the record of UNIT read last that lies outside LOW .. HIGH (in UNITS, the
 // file's unit): WHAT names the quantity in the message.
-void checkRecordValue(Streams& io, int UNIT, const std::string& WHAT, float value, float LOW, float HIGH,
-                      const std::string& UNITS);
+void checkRecordValue(Streams& io, int UNIT, std::string_view WHAT, float value, float LOW, float HIGH,
+                      std::string_view UNITS);
 
 // The largest precipitation of a weather record covering HOURS hours (1 .. 24), in the file's
 // unit (mm, or inches when IFLAGSI = 0): 500 mm in an hour, beyond the heaviest rain measured,

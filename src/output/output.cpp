@@ -72,6 +72,7 @@ void accumulate(const Model& m, OutputSaved& S) {
 void writeMean(Streams& io, int unit, const char* layout, int JULIAN, int HOUR, int YEAR,
                Array1<float, MXSOIL>& sum, int& count, int NS) {
   Values v{JULIAN, HOUR, YEAR};
+  v.reserve(static_cast<std::size_t>(NS) + 3);
   const float samples = static_cast<float>(count);
   for (int I = 1; I <= NS; ++I) v.emplace_back(sum(I) / samples);
   io.write(unit, layout, v);
@@ -85,6 +86,7 @@ void writeSoluteMeans(Streams& io, int unit, int JULIAN, int HOUR, int YEAR,
   const float samples = static_cast<float>(count);
   for (int J = 1; J <= NSALT; ++J) {
     Values v{JULIAN, HOUR, YEAR, J};
+    v.reserve(static_cast<std::size_t>(NS) + 4);
     for (int I = 1; I <= NS; ++I) {
       v.emplace_back(sum(J, I) / samples);
       sum(J, I) = 0.0f;
@@ -138,6 +140,7 @@ void OUTPUT(Model& m, OutputSaved& S, const OutputInputs& in, Streams& io, int N
   // 9. Water flux between the nodes, totals over the interval (mm).
   if (dueLater(LVLOUT(12))) {
     Values v{JULIAN, HOUR, YEAR};
+    v.reserve(static_cast<std::size_t>(NS) + 3);
     for (int I = 1; I <= NS - 1; ++I) v.emplace_back(S.SUMFLO(I) * 1000.0f);
     io.write(FLOOUT, "1X,2I3,I5,50F6.2", v);
     S.SUMFLO.fill(0.0f);
@@ -145,6 +148,7 @@ void OUTPUT(Model& m, OutputSaved& S, const OutputInputs& in, Streams& io, int N
   // 10. Root extraction (m); without plants the sums are kept.
   if (due(LVLOUT(13)) && NPLANT > 0) {
     Values v{JULIAN, HOUR, YEAR};
+    v.reserve(static_cast<std::size_t>(NS) + 3);
     for (int I = 1; I <= NS; ++I) v.emplace_back(S.SUMRXT(I) / RHOL);
     io.write(RXTOUT, "I4,I3,I5,50E10.2", v);
     S.SUMRXT.fill(0.0f);
@@ -152,6 +156,7 @@ void OUTPUT(Model& m, OutputSaved& S, const OutputInputs& in, Streams& io, int N
   // 11. Lateral flow (m), negative as a loss from the profile.
   if (due(LVLOUT(14))) {
     Values v{JULIAN, HOUR, YEAR};
+    v.reserve(static_cast<std::size_t>(NS) + 3);
     for (int I = 1; I <= NS; ++I) v.emplace_back(-S.SUMLAT(I));
     io.write(LATOUT, "I4,I3,I5,50E10.2", v);
     S.SUMLAT.fill(0.0f);

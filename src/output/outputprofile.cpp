@@ -71,13 +71,14 @@ void soilBlock(const Model& m, Streams& io, int JULIAN, int HOUR, int YEAR) {
     Values v{JULIAN, HOUR, YEAR, s.ZS(I), s.TSDT(I), s.VLCDT(I), s.VICDT(I), s.MATDT(I)};
     // Dry soil reaches -1e5 m, beyond what F8.2 holds (-9999.99): such a potential is written
     // in the exponent form of the same width (-.12E+05) rather than as asterisks.
-    const std::string MATFMT = s.MATDT(I) > -9999.995f ? "F8.2" : "E8.2";
+    const bool fixed = s.MATDT(I) > -9999.995f;
     if (solutes) {
       v.emplace_back(s.CONCDT(1, I));
       v.emplace_back(s.SALTDT(1, I));
-      io.write(MAINOUT, "I4,I3,I5,F6.3,F7.3,F6.3,F6.3," + MATFMT + ",E14.5,E14.5", v);
+      io.write(MAINOUT, fixed ? "I4,I3,I5,F6.3,F7.3,F6.3,F6.3,F8.2,E14.5,E14.5"
+                              : "I4,I3,I5,F6.3,F7.3,F6.3,F6.3,E8.2,E14.5,E14.5", v);
     } else {
-      io.write(MAINOUT, "I4,I3,I5,F6.3,F7.3,F6.3,F6.3," + MATFMT, v);
+      io.write(MAINOUT, fixed ? "I4,I3,I5,F6.3,F7.3,F6.3,F6.3,F8.2" : "I4,I3,I5,F6.3,F7.3,F6.3,F6.3,E8.2", v);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "textio/fieldroom.h"
 #include "textio/layout.h"
 
 namespace talm {
@@ -19,68 +20,90 @@ namespace {
 constexpr int MAXDECIMALS = 12;  // most decimals of the exact product (-)
 constexpr double LARGEST = 1.0e16;  // scaled values from here on take the general conversion (-)
 
-constexpr std::array<std::uint64_t, MAXDECIMALS + 1> POW10 = {
+constexpr int MAXPLACES = 16;  // most digits of a scaled value below LARGEST (-)
+
+constexpr std::array<std::uint64_t, MAXPLACES> POW10 = {
     1ull,          10ull,          100ull,          1000ull,          10000ull,
     100000ull,     1000000ull,     10000000ull,     100000000ull,     1000000000ull,
-    10000000000ull, 100000000000ull, 1000000000000ull};
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull};
 
 }  // namespace
 
-void appendFixed(std::string& record, float value, int w, int d) {
+bool putFixed(char* out, float value, int w, int d) {
   const int decimals = d > 0 ? d : 0;
-  if (!std::isfinite(value) || decimals > MAXDECIMALS || w <= 0) {
-    record += formatF(value, w, d);
-    return;
-  }
-  // 1. |value| x 10^d, exact, rounded to an integer with ties to even.
+  if (!std::isfinite(value) || decimals > MAXDECIMALS || w <= 0) return false;
+  // 1. |value| x 10^d, exact, rounded to an integer with ties to even. Below 2^63 the
+  // conversion to an integer drops the fraction, as floor does for a value that is not negative.
   const double scaled = std::fabs(static_cast<double>(value)) * static_cast<double>(POW10[static_cast<std::size_t>(decimals)]);
-  if (!(scaled < LARGEST)) {
-    record += formatF(value, w, d);
-    return;
-  }
-  const double whole = std::floor(scaled);
-  const double rest = scaled - whole;  // exact: the fraction bits of scaled
-  auto n = static_cast<std::uint64_t>(whole);
+  if (!(scaled < LARGEST)) return false;
+  auto n = static_cast<std::uint64_t>(scaled);
+  const double rest = scaled - static_cast<double>(n);  // exact: the fraction bits of scaled
   if (rest > 0.5 || (rest == 0.5 && (n & 1u) != 0)) ++n;
-  // 2. The characters, from the last digit back: decimals, point, integer part, sign.
-  char buffer[64];
-  char* end = buffer + sizeof buffer;
+  const bool negative = std::signbit(value);
+  // 2. Where the whole field fits, its characters go straight into place from the last digit
+  // back: decimals, point, integer part (at least a zero), sign, blanks.
+  int places = 1;  // decimal digits of n
+  while (places < MAXPLACES && n >= POW10[static_cast<std::size_t>(places)]) ++places;
+  const int length = (negative ? 1 : 0) + (places > decimals ? places - decimals : 1) + 1 + decimals;
+  if (length <= w) {
+    blankField(out, w);
+    char* q = out + w;
+    for (int k = 0; k < decimals; ++k) {
+      *--q = static_cast<char>('0' + n % 10u);
+      n /= 10u;
+    }
+    *--q = '.';
+    do {
+      *--q = static_cast<char>('0' + n % 10u);
+      n /= 10u;
+    } while (n != 0u);
+    if (negative) *--q = '-';
+    return true;
+  }
+  // 3. Otherwise the characters in a buffer, as above, to be shortened or replaced.
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
   char* p = end;
-  const std::uint64_t unit = POW10[static_cast<std::size_t>(decimals)];
-  std::uint64_t fraction = n % unit;
-  std::uint64_t integer = n / unit;
   for (int k = 0; k < decimals; ++k) {
-    *--p = static_cast<char>('0' + fraction % 10u);
-    fraction /= 10u;
+    *--p = static_cast<char>('0' + n % 10u);
+    n /= 10u;
   }
   *--p = '.';
   char* const point = p;
   do {
-    *--p = static_cast<char>('0' + integer % 10u);
-    integer /= 10u;
-  } while (integer != 0u);
+    *--p = static_cast<char>('0' + n % 10u);
+    n /= 10u;
+  } while (n != 0u);
   char* const digits = p;  // first digit of the integer part
-  const bool negative = std::signbit(value);
   if (negative) *--p = '-';
-  // 3. Without room for it, the zero before the point goes ("0.25" -> ".25", "-0.25" -> "-.25").
-  auto length = static_cast<int>(end - p);
-  if (length > w && point - digits == 1 && *digits == '0') {
+  // 4. Without room for it, the zero before the point goes ("0.25" -> ".25", "-0.25" -> "-.25").
+  auto shown = static_cast<int>(end - p);
+  if (point - digits == 1 && *digits == '0') {
     if (negative) *digits = '-';
     p = negative ? digits : point;
-    --length;
+    --shown;
   }
-  // 4. Right-justified, or asterisks when it does not fit; the blanks go into the buffer while
-  // it has room, so that the field is appended at once.
-  if (length > w) {
-    record.append(static_cast<std::size_t>(w), '*');
-    return;
+  // 5. Right-justified, or asterisks when it does not fit.
+  if (shown > w) {
+    for (int k = 0; k < w; ++k) out[k] = '*';
+    return true;
   }
-  while (length < w && p > buffer) {
-    *--p = ' ';
-    ++length;
+  const int blanks = w - shown;
+  for (int k = 0; k < blanks; ++k) out[k] = ' ';
+  for (int k = 0; k < shown; ++k) out[blanks + k] = p[k];
+  return true;
+}
+
+void appendFixed(std::string& record, float value, int w, int d) {
+  const std::size_t at = record.size();
+  if (w > 0) {
+    record.resize(at + static_cast<std::size_t>(w) + FIELD_ROOM);
+    const bool done = putFixed(record.data() + at, value, w, d);
+    record.resize(done ? at + static_cast<std::size_t>(w) : at);
+    if (done) return;
   }
-  if (length < w) record.append(static_cast<std::size_t>(w - length), ' ');
-  record.append(p, static_cast<std::size_t>(end - p));
+  record += formatF(value, w, d);
 }
 
 }  // namespace talm

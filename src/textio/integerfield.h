@@ -6,6 +6,10 @@
 
 namespace talm {
 
+// Writes the Iw field of `value`, w >= 1, into out[0] .. out[w - 1]: exactly what
+// formatI(value, w) gives; out has room for w + FIELD_ROOM characters (textio/fieldroom.h).
+void putInteger(char* out, int value, int w);
+
 // Appends the Iw field of `value` to `record`: exactly what formatI(value, w) gives.
 void appendInteger(std::string& record, int value, int w);
 

@@ -3,6 +3,7 @@
 // and a layout that ends with values left restarts at its last top-level group.
 #include "textio/layout.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include <variant>
 
 #include "textio/exponentfield.h"
+#include "textio/fieldroom.h"
 #include "textio/fixedfield.h"
 #include "textio/integerfield.h"
 
@@ -195,17 +197,21 @@ bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
 
 // The running state of one write statement.
 struct Writer {
-  Writer(const std::string& layoutText, const Values& list) : layout(layoutText), values(list) {
-    record.reserve(RECORD_ROOM);
+  Writer(const std::string& layoutText, const Values& list, Records& out)
+      : layout(layoutText), values(list), records(out) {
+    records.begin();
   }
-  static constexpr std::size_t RECORD_ROOM = 640;  // characters most records fit in
 
   const std::string& layout;
   const Values& values;
   std::size_t next = 0;  // index of the next value to write
-  std::vector<std::string> records;
-  std::string record;
+  Records& records;      // the current record is the end of their text
   bool stopped = false;  // a value item was reached with no value left
+
+  void newRecord() {
+    records.end();
+    records.begin();
+  }
 
   [[noreturn]] void wrongType(const char* what) const {
     throw std::logic_error("layout \"" + layout + "\": value " + std::to_string(next + 1) + " is " +
@@ -218,25 +224,39 @@ struct Writer {
     wrongType("a text for a real item");
   }
 
+  // One field; the fast writers put it straight into the records' room, the general
+  // conversion takes the rest.
   void field(const Item& it) {
     const Value& v = values[next];
+    const auto w = static_cast<std::size_t>(it.w > 0 ? it.w : 0);
     switch (it.kind) {
       case Kind::Integer:
         if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
-        appendInteger(record, std::get<int>(v), it.w);
+        if (w > 0) {
+          putInteger(records.room(w + FIELD_ROOM), std::get<int>(v), it.w);
+          records.wrote(w);
+        } else {
+          records.append(formatI(std::get<int>(v), it.w));
+        }
         break;
-      case Kind::Fixed:
-        appendFixed(record, real(v), it.w, it.d);
+      case Kind::Fixed:  // without width (fixedFields writes the others)
+        records.append(formatF(real(v), it.w, it.d));
         break;
-      case Kind::Exponent:
-        appendExponent(record, real(v), it.w, it.d);
+      case Kind::Exponent: {
+        const float x = real(v);
+        if (w > 0 && putExponent(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
+          records.wrote(w);
+        } else {
+          records.append(formatE(x, it.w, it.d));
+        }
         break;
+      }
       case Kind::General:
-        record += formatG(real(v), it.w, it.d);
+        records.append(formatG(real(v), it.w, it.d));
         break;
       default:
         if (!std::holds_alternative<std::string>(v)) wrongType("not a text for an A item");
-        record += formatA(std::get<std::string>(v), it.w);
+        records.append(formatA(std::get<std::string>(v), it.w));
         break;
     }
     ++next;
@@ -245,29 +265,43 @@ struct Writer {
   void put(const Item& it) {
     switch (it.kind) {
       case Kind::Literal:
-        record += it.literal;
+        records.append(it.literal);
         return;
       case Kind::Blanks:
-        record.append(static_cast<std::size_t>(it.repeat), ' ');
+        records.append(static_cast<std::size_t>(it.repeat), ' ');
         return;
       case Kind::Slash:
-        for (int r = 0; r < it.repeat; ++r) {
-          records.push_back(record);
-          record.clear();
-        }
+        for (int r = 0; r < it.repeat; ++r) newRecord();
         return;
       case Kind::Group:
         for (int r = 0; r < it.repeat && !stopped; ++r) run(it.group, 0);
         return;
-      default:
-        for (int r = 0; r < it.repeat; ++r) {
-          if (next >= values.size()) {
-            stopped = true;
-            return;
-          }
-          field(it);
+      default: {
+        // The values the item's repeat count takes, at most those left.
+        const auto wanted = static_cast<std::size_t>(it.repeat);
+        const std::size_t count = std::min(wanted, values.size() - next);
+        if (it.kind == Kind::Fixed && it.w > 0) {
+          fixedFields(it, count);
+        } else {
+          for (std::size_t k = 0; k < count; ++k) field(it);
         }
+        if (count < wanted) stopped = true;
         return;
+      }
+    }
+  }
+
+  // COUNT values in the fixed-point field of IT (w >= 1), the most frequent run of fields.
+  void fixedFields(const Item& it, std::size_t count) {
+    const auto w = static_cast<std::size_t>(it.w);
+    for (std::size_t k = 0; k < count; ++k) {
+      const float x = real(values[next]);
+      if (putFixed(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
+        records.wrote(w);
+      } else {
+        records.append(formatF(x, it.w, it.d));
+      }
+      ++next;
     }
   }
 
@@ -284,8 +318,12 @@ Layout::Layout(std::string_view text) : text_(text), items_(Parser(text).parse()
   }
 }
 
-std::vector<std::string> Layout::format(const Values& values) const {
-  Writer writer(text_, values);
+void Records::grow(std::size_t n) {
+  buffer_.resize(std::max({2 * buffer_.size(), used_ + n, std::size_t{1024}}));
+}
+
+void Layout::format(const Values& values, Records& out) const {
+  Writer writer(text_, values, out);
   const auto restart = static_cast<std::size_t>(restart_);
   // 1. The layout once from its beginning.
   writer.run(items_, 0);
@@ -295,13 +333,19 @@ std::vector<std::string> Layout::format(const Values& values) const {
       throw std::logic_error("layout \"" + text_ + "\" has no item for the " +
                              std::to_string(values.size() - writer.next) + " values left");
     }
-    writer.records.push_back(writer.record);
-    writer.record.clear();
+    writer.newRecord();
     writer.run(items_, restart);
   }
-  // 3. The last record is always ended; it and the list are handed over, not copied.
-  writer.records.push_back(std::move(writer.record));
-  return std::move(writer.records);
+  // 3. The last record is always ended.
+  out.end();
+}
+
+std::vector<std::string> Layout::format(const Values& values) const {
+  Records out;
+  format(values, out);
+  std::vector<std::string> records;
+  for (std::size_t k = 0; k < out.size(); ++k) records.emplace_back(out[k]);
+  return records;
 }
 
 }  // namespace talm

@@ -2,6 +2,7 @@
 // with repeat counts. A layout is parsed once; formatting turns a list of values into records.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,14 +11,62 @@
 
 namespace talm {
 
+// Records written one after another into one text, each followed by CR LF as a file takes
+// them; kept from one write to the next so that its room is found once. Fields are written
+// straight into its room.
+class Records {
+ public:
+  void clear() {
+    used_ = 0;
+    starts_.clear();
+  }
+  std::size_t size() const { return starts_.size(); }  // records begun so far
+  std::string_view operator[](std::size_t k) const {
+    const std::size_t end = k + 1 < starts_.size() ? starts_[k + 1] : used_;
+    return text().substr(starts_[k], end - starts_[k] - 2);
+  }
+  std::string_view text() const { return {buffer_.data(), used_}; }  // every record with its CR LF
+  std::size_t length() const { return used_; }                       // characters so far
+
+  // Writing: the record being written is the end of the text.
+  void begin() { starts_.push_back(used_); }  // a new record starts here
+  void end() { append("\r\n"); }             // the record ends
+  // Room for n characters at the end; wrote(n) then takes the first n of them.
+  char* room(std::size_t n) {
+    if (buffer_.size() - used_ < n) grow(n);
+    return buffer_.data() + used_;
+  }
+  void wrote(std::size_t n) { used_ += n; }
+  void append(std::string_view s) {
+    if (s.empty()) return;
+    std::memcpy(room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+  void append(std::size_t n, char c) {
+    if (n == 0) return;
+    std::memset(room(n), c, n);
+    used_ += n;
+  }
+
+ private:
+  void grow(std::size_t n);
+  std::string buffer_;  // its size is the room; the text is its first used_ characters
+  std::size_t used_ = 0;
+  std::vector<std::size_t> starts_;
+};
+
 class Layout {
  public:
   explicit Layout(std::string_view text);  // throws std::invalid_argument on a malformed layout
+
+  const std::string& text() const { return text_; }
 
   // The records that writing `values` with this layout produces (without line terminators).
   // A value of a type the item cannot show (text for I/F/E/G, a real for I, a number for A), or
   // values left over for a layout whose restart part holds no value item, throw std::logic_error.
   std::vector<std::string> format(const Values& values) const;
+  // The same records appended to `out`; after a throw `out` holds a part of them.
+  void format(const Values& values, Records& out) const;
 
   // One parsed item of the notation.
   struct Item {
@@ -48,5 +97,6 @@ std::string formatA(std::string_view value, int w);  // w <= 0: the value at its
 // than a whole record stands unbroken on a record of its own.
 inline constexpr int FREE_RECORD_WIDTH = 80;
 std::vector<std::string> formatFree(const Values& values);
+void formatFree(const Values& values, Records& out);  // the same records appended to `out`
 
 }  // namespace talm

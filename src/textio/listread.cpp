@@ -3,10 +3,13 @@
 // records; a slash ends the read, two commas give a null value, r*v repeats and r* gives nulls.
 // At the keyboard the answer to a question is one line, and it must give every value asked for.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <variant>
@@ -18,12 +21,25 @@ namespace talm {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isSeparator(char c) { return isBlank(c) || c == ',' || c == '/'; }
+// The classes of the characters of a record, looked up at once.
+enum CharClass : unsigned char { BLANK = 1, SEPARATOR = 2, DIGIT = 4 };
+
+constexpr std::array<unsigned char, 256> CHAR_CLASSES = [] {
+  std::array<unsigned char, 256> classes{};
+  classes[static_cast<unsigned char>(' ')] = BLANK | SEPARATOR;
+  classes[static_cast<unsigned char>('\t')] = BLANK | SEPARATOR;
+  classes[static_cast<unsigned char>(',')] = SEPARATOR;
+  classes[static_cast<unsigned char>('/')] = SEPARATOR;
+  for (char c = '0'; c <= '9'; ++c) classes[static_cast<unsigned char>(c)] = DIGIT;
+  return classes;
+}();
+
+bool isBlank(char c) { return (CHAR_CLASSES[static_cast<unsigned char>(c)] & BLANK) != 0; }
+bool isSeparator(char c) { return (CHAR_CLASSES[static_cast<unsigned char>(c)] & SEPARATOR) != 0; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // An integer: optional sign and decimal digits, within the 32-bit range.
-bool parseInteger(const std::string& text, int& value) {
+bool parseInteger(std::string_view text, int& value) {
   std::size_t p = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
   if (p == text.size()) return false;
   long long n = 0;
@@ -67,32 +83,18 @@ bool belowOne(const char* first, const char* last) {
   return place + exponent < 0;
 }
 
-// A real: optional sign, digits with or without a decimal point, optional exponent introduced
-// by E or D (either case). Values beyond the single-precision range are not readable.
-bool parseReal(const std::string& text, float& value) {
-  std::string s = text;
-  std::size_t p = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-  std::size_t digits = 0;
-  while (p < s.size() && isDigit(s[p])) ++p, ++digits;
-  if (p < s.size() && s[p] == '.') {
-    ++p;
-    while (p < s.size() && isDigit(s[p])) ++p, ++digits;
-  }
-  if (digits == 0) return false;
-  if (p < s.size()) {
-    const char e = s[p];
-    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
-    s[p++] = 'E';
-    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
-    if (p == s.size()) return false;
-    for (; p < s.size(); ++p) {
-      if (!isDigit(s[p])) return false;
-    }
-  }
-  // The conversion of the C++ library, which knows no locale: a decimal comma set by the
-  // program that hosts the model does not change what a record means.
-  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
-  const char* last = s.data() + s.size();
+// Powers of ten that are exact in single precision.
+constexpr float EXACT_POW10[] = {1.0f, 1.0e1f, 1.0e2f, 1.0e3f, 1.0e4f, 1.0e5f,
+                                 1.0e6f, 1.0e7f, 1.0e8f, 1.0e9f, 1.0e10f};
+constexpr int EXACT_DECADES = 10;
+constexpr std::uint64_t EXACT_SIGNIFICAND = 1u << 24;  // integers up to here are exact floats
+
+// The general conversion of the C++ library, which knows no locale: a decimal comma set by the
+// program that hosts the model does not change what a record means. TEXT is a valid real with
+// its exponent, if any, introduced by E.
+bool convertReal(std::string_view text, float& value) {
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* last = text.data() + text.size();
   float x = 0.0f;
   const std::from_chars_result r = std::from_chars(first, last, x, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
@@ -105,6 +107,58 @@ bool parseReal(const std::string& text, float& value) {
   }
   value = x;
   return true;
+}
+
+// A real: optional sign, digits with or without a decimal point, optional exponent introduced
+// by E or D (either case). Values beyond the single-precision range are not readable.
+// A value whose digits make an integer below 2^24 and whose decimal exponent is at most 10 in
+// magnitude is the quotient (or product) of two exact floats, which one correctly rounded
+// division (or multiplication) gives: the value the general conversion gives.
+bool parseReal(std::string_view s, float& value) {
+  std::size_t p = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  std::size_t digits = 0;
+  std::uint64_t significand = 0;
+  int scale = 0;  // decimal exponent of the last digit of the significand
+  bool exact = true;
+  const auto digit = [&](char c) {
+    if (significand < EXACT_SIGNIFICAND) {
+      significand = significand * 10u + static_cast<unsigned>(c - '0');
+    } else {
+      exact = false;
+    }
+  };
+  while (p < s.size() && isDigit(s[p])) digit(s[p++]), ++digits;
+  if (p < s.size() && s[p] == '.') {
+    ++p;
+    while (p < s.size() && isDigit(s[p])) digit(s[p++]), ++digits, --scale;
+  }
+  if (digits == 0) return false;
+  std::size_t letter = s.size();
+  if (p < s.size()) {
+    const char e = s[p];
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
+    letter = p++;
+    const bool negative = p < s.size() && s[p] == '-';
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+    if (p == s.size()) return false;
+    int exponent = 0;
+    for (; p < s.size(); ++p) {
+      if (!isDigit(s[p])) return false;
+      exponent = std::min(exponent * 10 + (s[p] - '0'), 1000);
+    }
+    if (exponent == 1000) exact = false;  // far beyond any exact power, or at least not counted
+    scale += negative ? -exponent : exponent;
+  }
+  if (exact && significand <= EXACT_SIGNIFICAND && scale >= -EXACT_DECADES && scale <= EXACT_DECADES) {
+    const auto whole = static_cast<float>(significand);
+    const float x = scale >= 0 ? whole * EXACT_POW10[scale] : whole / EXACT_POW10[-scale];
+    value = s[0] == '-' ? -x : x;
+    return true;
+  }
+  if (letter == s.size() || s[letter] == 'E') return convertReal(s, value);
+  std::string text(s);
+  text[letter] = 'E';
+  return convertReal(text, value);
 }
 
 const char* typeName(const ListItem& item) {
@@ -165,7 +219,9 @@ class ListReader {
           if (!quotedText()) return End::EndOfFile;
           quoted = true;
         } else {
+          // Without a repeat count the digits from p_ to q are known to belong to the value.
           const std::size_t start = p_;
+          if (repeat == 1 && q > p_) p_ = q;
           while (p_ < rec_.size() && !isSeparator(rec_[p_])) ++p_;
           token_ = rec_.substr(start, p_ - start);
         }
@@ -190,11 +246,12 @@ class ListReader {
 
   std::size_t filled() const { return filled_; }
   std::size_t given() const { return given_; }  // items that received a value (not null)
-  const std::string& token() const { return token_; }
+  std::string_view token() const { return token_; }
 
  private:
   bool nextRecord() {
-    if (!s_.readLine(rec_)) return false;
+    if (!s_.nextLine()) return false;
+    rec_ = s_.lastLine();
     p_ = 0;
     haveRecord_ = true;
     return true;
@@ -204,7 +261,7 @@ class ListReader {
   // quote inside stands for one. False at end of file.
   bool quotedText() {
     const char quote = rec_[p_++];
-    token_.clear();
+    quoted_.clear();
     for (;;) {
       if (p_ >= rec_.size()) {
         if (!nextRecord()) return false;
@@ -212,11 +269,12 @@ class ListReader {
       }
       const char c = rec_[p_++];
       if (c != quote) {
-        token_ += c;
+        quoted_ += c;
       } else if (p_ < rec_.size() && rec_[p_] == quote) {
-        token_ += quote;
+        quoted_ += quote;
         ++p_;
       } else {
+        token_ = quoted_;
         return true;
       }
     }
@@ -234,13 +292,16 @@ class ListReader {
 
   Stream& s_;
   const ListItems& items_;
-  std::string rec_;
+  std::string_view rec_;  // the record being read, held by the stream
   std::size_t p_ = 0;
   bool haveRecord_ = false;
   std::size_t filled_ = 0;  // items dealt with so far (values and nulls)
   std::size_t given_ = 0;   // items that received a value
   bool oneRecord_;
-  std::string token_;       // the text of the last value taken
+  // The text of the last value taken: a part of the record, or the quoted text. It is only
+  // looked at before the next record is read.
+  std::string_view token_;
+  std::string quoted_;
 };
 
 Value valueOf(const ListItem& item) {
@@ -268,7 +329,7 @@ ReadOutcome Streams::readList(int unit, const ListItems& items) {
                                                             " of " + std::to_string(items.size()))};
   }
   return {ReadStatus::Error, " Error reading file " + s.name() + ", record " + std::to_string(s.records()) + ": '" +
-                                 reader.token() + "' is not a valid " + what};
+                                 std::string(reader.token()) + "' is not a valid " + what};
 }
 
 // The answer to a question that needs values: one keyboard line that gives each of them. End
@@ -286,7 +347,7 @@ ReadOutcome Streams::readAnswer(Stream& s, const ListItems& items) {
   const std::string what = items.empty() ? "value" : typeName(items[k]);
   const std::string where = " at the keyboard (record " + std::to_string(s.records()) + ")";
   if (end == ListReader::End::Error) {
-    return {ReadStatus::Error, " The answer '" + reader.token() + "'" + where + " is not a valid " + what};
+    return {ReadStatus::Error, " The answer '" + std::string(reader.token()) + "'" + where + " is not a valid " + what};
   }
   return {ReadStatus::Error, " The answer" + where + " gives no " + what};
 }

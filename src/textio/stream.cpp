@@ -3,6 +3,8 @@
 // decides where it is placed and the line break belongs to the start of the record.
 #include "textio/stream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ios>
 #include <stdexcept>
 #include <streambuf>
@@ -11,6 +13,14 @@
 #include "textio/runstop.h"
 
 namespace talm {
+
+namespace {
+
+// The characters taken at a time from an input file's buffer: a part of it, so that the file's
+// characters are not held twice (a few records of weather).
+constexpr std::size_t INPUT_PART = 1024;
+
+}  // namespace
 
 Stream::Stream(Kind kind, std::string name, std::istream* in, std::ostream* screen)
     : kind_(kind), name_(std::move(name)), in_(in), screen_(screen) {}
@@ -26,14 +36,44 @@ Stream::Stream(std::string name, std::FILE* file)
 Stream::~Stream() { close(); }
 
 bool Stream::readLine(std::string& record) {
+  if (!nextLine()) {
+    record.clear();
+    return false;
+  }
+  record = last_;
+  return true;
+}
+
+bool Stream::nextLine() {
   if (in_ == nullptr) throw std::logic_error("stream " + name_ + " is not open for reading");
   if (reread_) {
     reread_ = false;
-    record = last_;
     ++records_;
     return true;
   }
-  // One record up to its line end: LF, CR LF or CR alone (a file saved on another system).
+  const bool any = kind_ == Kind::Input ? readFileLine(next_) : readKeyboardLine(next_);
+  if (!any) {
+    in_->setstate(std::ios::eofbit);
+    return false;
+  }
+  // A byte order mark that an editor put before the first record of a UTF-8 file.
+  if (kind_ == Kind::Input && !haveLast_ && next_.compare(0, 3, "\xEF\xBB\xBF") == 0) next_.erase(0, 3);
+  last_.swap(next_);
+  haveLast_ = true;
+  ++records_;
+  return true;
+}
+
+void Stream::recordTooLong() const {
+  throw IoFailure(" Error reading file " + name_ + ", record " + std::to_string(records_ + 1) +
+                  ": the record is longer than " + std::to_string(MAX_RECORD) + " characters");
+}
+
+// One record up to its line end: LF, CR LF or CR alone (a file saved on another system); false
+// when the input ended before any character. The keyboard is read character by character, so
+// that nothing is taken from it beyond the line end: an answer typed ahead stays for the next
+// question.
+bool Stream::readKeyboardLine(std::string& record) {
   using Traits = std::char_traits<char>;
   std::streambuf& in = *in_->rdbuf();
   record.clear();
@@ -47,22 +87,57 @@ bool Stream::readLine(std::string& record) {
       if (Traits::eq_int_type(in.sgetc(), '\n')) in.sbumpc();
       break;
     }
-    if (record.size() == MAX_RECORD) {
-      throw IoFailure(" Error reading file " + name_ + ", record " + std::to_string(records_ + 1) +
-                      ": the record is longer than " + std::to_string(MAX_RECORD) + " characters");
-    }
+    if (record.size() == MAX_RECORD) recordTooLong();
     record.push_back(Traits::to_char_type(c));
   }
-  if (!any) {
-    in_->setstate(std::ios::eofbit);
-    return false;
+  return any;
+}
+
+// More characters of an input file: what the file's buffer holds, up to INPUT_PART of them,
+// at least one unless the file has ended. The file is never asked for more than one read would
+// give.
+bool Stream::fillInput() {
+  using Traits = std::char_traits<char>;
+  std::streambuf& in = *in_->rdbuf();
+  if (Traits::eq_int_type(in.sgetc(), Traits::eof())) return false;
+  const std::streamsize available = in.in_avail();
+  const std::size_t want = available > 0 ? std::min(static_cast<std::size_t>(available), INPUT_PART) : 1;
+  if (inBuf_.size() < INPUT_PART) inBuf_.resize(INPUT_PART);
+  inPos_ = 0;
+  inEnd_ = static_cast<std::size_t>(in.sgetn(inBuf_.data(), static_cast<std::streamsize>(want)));
+  return inEnd_ > 0;
+}
+
+// The same for an input file, a run of characters at a time: the record's characters up to the
+// first CR or LF in what the buffer holds.
+bool Stream::readFileLine(std::string& record) {
+  record.clear();
+  bool any = false;
+  for (;;) {
+    if (inPos_ == inEnd_ && !fillInput()) break;
+    any = true;
+    const char* const p = inBuf_.data() + inPos_;
+    const std::size_t n = inEnd_ - inPos_;
+    const void* const lf = std::memchr(p, '\n', n);
+    std::size_t length = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : n;
+    const void* const cr = std::memchr(p, '\r', length);
+    if (cr != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+    if (record.size() + length > MAX_RECORD) {
+      // The character after the longest record is taken, as one at a time would.
+      inPos_ += MAX_RECORD - record.size() + 1;
+      recordTooLong();
+    }
+    record.append(p, length);
+    inPos_ += length;
+    if (inPos_ == inEnd_) continue;  // no line end in what the buffer held
+    const char end = inBuf_[inPos_++];
+    if (end == '\r') {
+      if (inPos_ == inEnd_) fillInput();
+      if (inPos_ < inEnd_ && inBuf_[inPos_] == '\n') ++inPos_;
+    }
+    break;
   }
-  // A byte order mark that an editor put before the first record of a UTF-8 file.
-  if (kind_ == Kind::Input && !haveLast_ && record.compare(0, 3, "\xEF\xBB\xBF") == 0) record.erase(0, 3);
-  last_ = record;
-  haveLast_ = true;
-  ++records_;
-  return true;
+  return any;
 }
 
 void Stream::backspace() {
@@ -72,15 +147,14 @@ void Stream::backspace() {
   --records_;
 }
 
-void Stream::writeRecord(std::string_view record) {
+void Stream::writeRecords(const Records& records) {
   if (kind_ == Kind::Screen) {
-    writeScreen(record);
+    for (std::size_t k = 0; k < records.size(); ++k) writeScreen(records[k]);
     return;
   }
   if (out_ == nullptr) throw std::logic_error("stream " + name_ + " is not open for writing");
-  const bool ok = std::fwrite(record.data(), 1, record.size(), out_) == record.size() &&
-                  std::fputs("\r\n", out_) != EOF;
-  if (!ok) {
+  const std::string_view text = records.text();
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
     failed_ = true;
     throw IoFailure(" Error writing file " + name_);
   }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/layout.h"
+
 namespace talm {
 
 // The longest record read (characters, without its line end). Text records are a few hundred
@@ -42,10 +44,15 @@ class Stream {
   // The next record, false at end of file. Throws std::logic_error on a stream not for reading,
   // IoFailure on a record longer than MAX_RECORD.
   bool readLine(std::string& record);
+  // The same without a copy: after a true nextLine, lastLine() is the record, valid up to the
+  // next read of this stream.
+  bool nextLine();
+  const std::string& lastLine() const { return last_; }
   void backspace();  // the next readLine returns the last record again
 
-  // One record. Throws std::logic_error on a stream not for writing, IoFailure on a failed write.
-  void writeRecord(std::string_view record);
+  // Records, in one write to a file. Throws std::logic_error on a stream not for writing,
+  // IoFailure on a failed write.
+  void writeRecords(const Records& records);
   void flush();
   bool close();         // flush and close a file; false when its data could not be written
   bool failed() const { return failed_; }  // a write or flush of this file has failed
@@ -55,6 +62,10 @@ class Stream {
 
  private:
   void writeScreen(std::string_view record);
+  bool readKeyboardLine(std::string& record);
+  bool readFileLine(std::string& record);
+  bool fillInput();
+  [[noreturn]] void recordTooLong() const;
 
   Kind kind_;
   std::string name_;
@@ -63,6 +74,10 @@ class Stream {
   std::ostream* screen_ = nullptr;
   std::FILE* out_ = nullptr;  // output file
   std::string last_;          // the last record read, for stepping back
+  std::string next_;          // the record being read, swapped into last_ when complete
+  std::vector<char> inBuf_;   // input file: the characters taken from the file, not yet read
+  std::size_t inPos_ = 0;     // the next of them
+  std::size_t inEnd_ = 0;     // the end of them
   bool haveLast_ = false;
   bool reread_ = false;
   int records_ = 0;

@@ -4,6 +4,7 @@
 #include "textio/streams.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -138,19 +139,27 @@ ReadOutcome Streams::readRecord(int unit, std::string& record) {
 void Streams::backspace(int unit) { stream(unit).backspace(); }
 
 const Layout& Streams::layout(std::string_view text) {
+  const auto place = reinterpret_cast<std::uintptr_t>(text.data());
+  LayoutSeen& seen = seen_[(place ^ (place >> 6) ^ (place >> 12)) % LAYOUTS_SEEN];
+  if (seen.layout != nullptr && seen.place == text.data() && seen.layout->text() == text) return *seen.layout;
   auto it = layouts_.find(text);
   if (it == layouts_.end()) it = layouts_.emplace(std::string(text), Layout(text)).first;
+  seen = {text.data(), &it->second};
   return it->second;
 }
 
 void Streams::write(int unit, std::string_view layoutText, const Values& values) {
   Stream& s = stream(unit);
-  for (const std::string& record : layout(layoutText).format(values)) s.writeRecord(record);
+  records_.clear();
+  layout(layoutText).format(values, records_);
+  s.writeRecords(records_);
 }
 
 void Streams::writeFree(int unit, const Values& values) {
   Stream& s = stream(unit);
-  for (const std::string& record : formatFree(values)) s.writeRecord(record);
+  records_.clear();
+  formatFree(values, records_);
+  s.writeRecords(records_);
 }
 
 std::vector<std::string> Streams::recentScreenRecords() const { return stream(SCREEN).recentRecords(); }

@@ -4,6 +4,7 @@
 // the file, the record number and the text that could not be read.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <iosfwd>
@@ -97,6 +98,15 @@ class Streams {
 
   std::map<int, std::unique_ptr<Stream>> table_;
   std::map<std::string, Layout, std::less<>> layouts_;
+  // The layouts last found by the place of their text: most writes pass the same text from the
+  // same place again, and a place is taken only when the text there is the layout's.
+  struct LayoutSeen {
+    const char* place = nullptr;
+    const Layout* layout = nullptr;
+  };
+  static constexpr std::size_t LAYOUTS_SEEN = 64;
+  std::array<LayoutSeen, LAYOUTS_SEEN> seen_{};
+  Records records_;  // the records of the last write
   std::filesystem::path directory_;
 };
 

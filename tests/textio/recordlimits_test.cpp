@@ -71,6 +71,35 @@ TEST(RecordEnds, ValuesAfterAByteOrderMarkAndOverCrRecordsAreRead) {
   EXPECT_EQ(io.recordNumber(11), 2);
 }
 
+// A file is taken from its buffer a part at a time: line ends split between two parts (CR
+// at the end of one, LF at the start of the next, or a CR alone before the next part) end
+// one record each. Every shift of the records against the parts is tried.
+TEST(RecordEnds, LineEndsAcrossTheFileBufferEndOneRecordEach) {
+  constexpr int RECORDS = 40000;
+  for (const std::string end : {"\r\n", "\r"}) {
+    for (int shift = 0; shift < 4; ++shift) {
+      SCOPED_TRACE(std::to_string(shift) + (end == "\r" ? " CR" : " CR LF"));
+      TempDir dir;
+      std::string content(static_cast<std::size_t>(shift), 'p');
+      for (int k = 0; k < RECORDS; ++k) content += "ab" + end;
+      dir.write("in.dat", content);
+      std::istringstream keyboard;
+      std::ostringstream screen;
+      Streams io(keyboard, screen);
+      ASSERT_TRUE(io.openExisting(11, dir.file("in.dat")));
+      std::string record;
+      int read = 0, wrong = 0;
+      while (io.readRecord(11, record).ok()) {
+        const std::string expected = (read == 0 ? std::string(static_cast<std::size_t>(shift), 'p') : "") + "ab";
+        if (record != expected) ++wrong;
+        ++read;
+      }
+      EXPECT_EQ(read, RECORDS);
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 // A record of up to 65536 characters is read; a longer one (or a file without any line end,
 // such as /dev/zero) stops the read at the limit, naming the file and the record.
 TEST(RecordLength, LongestRecordIsReadAndALongerOneRefused) {

@@ -298,6 +298,20 @@ TEST_F(StreamsTest, FileRecordsEndWithCrLfAndKeepEveryCharacter) {
   EXPECT_EQ(screen_.str(), "");
 }
 
+// Layouts are kept after their first use: one built anew in the same place with another text
+// is still written as its own text says.
+TEST_F(StreamsTest, ALayoutIsKnownByItsTextNotByWhereTheTextIs) {
+  const std::string path = (dir_ / "out.txt").string();
+  ASSERT_EQ(streams_.openNew(21, path), OpenNewResult::Created);
+  std::string layout = "I2,F8.2";
+  streams_.write(21, layout, {1, 1.5f});
+  layout[3] = 'E';
+  streams_.write(21, layout, {2, 1.5f});
+  streams_.write(21, std::string("I2,F8.2"), {3, 1.5f});
+  streams_.closeAll();
+  EXPECT_EQ(slurp(path), " 1    1.50\r\n 20.15E+01\r\n 3    1.50\r\n");
+}
+
 TEST_F(StreamsTest, OpeningNeverTouchesAnExistingFileUnasked) {
   const std::string content = "old content\r\nsecond";
   const std::string path = file("exists.txt", content);
