@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Side-by-side benchmark of two builds: runs every example and benchmark input set (or the ones
-# named) with a reference executable and with the Release build in turn, RUNS rounds (default
-# 10), and reports the shortest wall time of each, their ratio (new / reference), the peak memory
-# of the new build and the Newton iterations per step of each. Taking the runs in turn lets a busy
+# named) with a reference executable and with the Release build (or the program TALM_EXE names)
+# in turn, RUNS rounds (default 10), and reports the shortest wall time of each, their ratio
+# (new / reference), the peak memory of the new build and the Newton iterations per step of each. Taking the runs in turn lets a busy
 # moment of the machine fall on both builds alike. With --instructions each set also runs once
 # per build under valgrind (callgrind): the instructions per Newton iteration of each and their
 # ratio, figures a busy machine does not disturb.
-#   [RUNS=n] bench/compare.sh [--instructions] REFERENCE_EXE [NAME ...]   (build first: tools/setup)
+#   [RUNS=n] [TALM_EXE=program] bench/compare.sh [--instructions] REFERENCE_EXE [NAME ...]   (build first: tools/setup)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { sed -n 's/^#   //p' "$0"; }
@@ -23,8 +23,8 @@ for arg in "$@"; do
 done
 [ -n "$reference" ] || { usage >&2; exit 2; }
 [ -x "$reference" ] || { echo "no executable at $reference" >&2; exit 2; }
-exe="$PWD/build/release/talm"
-[ -x "$exe" ] || { echo "no Release build at $exe: run tools/setup first" >&2; exit 2; }
+exe="${TALM_EXE:-$PWD/build/release/talm}"
+[ -x "$exe" ] || { echo "no program at $exe: run tools/setup first" >&2; exit 2; }
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 if ((instructions)) && ! command -v valgrind >/dev/null; then
   echo "--instructions needs valgrind (Debian package valgrind)" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-run benchmark: runs every example and the benchmark input sets under bench/inputs (or
-# the ones named) with the Release build and reports the wall time, the time per simulated year
+# the ones named) with the Release build (or the program TALM_EXE names, such as build/pgo/talm
+# of tools/build-pgo) and reports the wall time, the time per simulated year
 # and the peak memory of each run. Each set runs RUNS times (default 3) and the fastest run is
 # reported, so that a busy moment of the machine does not count. Beside the times it reports the
 # work the run did, from the run summary of main.out: the time steps, the sub-steps per step and
@@ -10,7 +11,7 @@
 # the instructions the run executed and the instructions per Newton iteration: a figure of the
 # cost of the code that a busy machine does not disturb. Without valgrind, perf counts them
 # (user-space instructions) where the machine lets it; with neither, the option exits 2.
-#   [RUNS=n] bench/wholerun.sh [--instructions] [NAME ...]   (build first: tools/setup)
+#   [RUNS=n] [TALM_EXE=program] bench/wholerun.sh [--instructions] [NAME ...]   (build first: tools/setup)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { sed -n 's/^#   //p' "$0"; }
@@ -24,8 +25,8 @@ for arg in "$@"; do
     *) names+=("$arg") ;;
   esac
 done
-exe="$PWD/build/release/talm"
-[ -x "$exe" ] || { echo "no Release build at $exe: run tools/setup first" >&2; exit 2; }
+exe="${TALM_EXE:-$PWD/build/release/talm}"
+[ -x "$exe" ] || { echo "no program at $exe: run tools/setup first" >&2; exit 2; }
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -73,10 +73,12 @@ void canopyLayers(Model& model, Streams& io) {
   Values head;
   Values names{std::string("     DEPTH  DEAD MATL ")};
   Values units{std::string("      (M)     (KG/KG)  ")};
+  const Value speciesName = std::string("  CHAR.DIM. CLUMPING BIOMASS  LAI");
+  const Value speciesUnits = std::string("     (CM)    FACTOR  (KG/M2)     ");
   for (int J = 1; J <= NPLANT; ++J) {
     head.insert(head.end(), {std::string("---------PLANT SPECIES #"), J, std::string("------- ")});
-    names.emplace_back(std::string("  CHAR.DIM. CLUMPING BIOMASS  LAI"));
-    units.emplace_back(std::string("     (CM)    FACTOR  (KG/M2)     "));
+    names.push_back(speciesName);
+    units.push_back(speciesUnits);
   }
   io.write(MAINOUT, "/,5X,'        H2O IN     ',8(A,I1,A)", head);
   io.write(MAINOUT, "A,8A", names);
