@@ -8,6 +8,10 @@
 
 namespace talm {
 
+namespace {
+constexpr float SALTMX = 100.0f;  // largest initial amount of a solute (mol/kg of soil)
+}  // namespace
+
 void inputSolutes(Model& model, Streams& io) {
   SLPARM& sl = model.slparm;
   Solutes& solutes = model.solutes;
@@ -21,7 +25,9 @@ void inputSolutes(Model& model, Streams& io) {
   for (int I = 1; I <= sl.NSALT; ++I) {
     // Values no solute can have: a negative diffusivity or half-life would make the solute
     // gather or grow, a negative partition coefficient or amount has no meaning; the upper
-    // bounds keep the echo within its fields.
+    // bounds keep the echo within its fields. An amount above SALTMX is more than a soil made
+    // of salt holds (sodium chloride is 17 mol/kg); far above it the concentration of the
+    // solution is no longer a finite number.
     const std::string species = " OF SOLUTE " + std::to_string(I);
     float HAFLIF = 0.0f;
     io.readListOrStop(SITEFILE, {&solutes.SLTDIF(I), &HAFLIF});
@@ -45,6 +51,9 @@ void inputSolutes(Model& model, Streams& io) {
       checkValue(io, soil.SALTDT(I, K) >= 0.0f && std::isfinite(soil.SALTDT(I, K)), soil.SALTDT(I, K),
                  "AMOUNT" + species + " AT SOIL NODE " + std::to_string(K), "SALTDT", saltRecord,
                  "SALTDT MUST BE AT LEAST 0 MOL/KG");
+      checkValue(io, soil.SALTDT(I, K) <= SALTMX, soil.SALTDT(I, K),
+                 "AMOUNT" + species + " AT SOIL NODE " + std::to_string(K), "SALTDT", saltRecord,
+                 "SALTDT MUST BE AT MOST 100 MOL/KG");
     }
     io.write(MAINOUT,
              "/,5X,'SALT SPECIES #',I1,':',/,5X,'DIFFUSIVITY  =',E10.3,' M**2/S',/,5X,'HALF-LIFE =',F6.1,' DAYS (ZERO INDICATES NO DEGRADATION)',/,5X,'SOIL MATRIX-SOIL SOLUTION PARTITIONING COEEF (Kd) ','FOR EACH SOIL NODE:'",

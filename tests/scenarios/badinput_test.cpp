@@ -199,6 +199,9 @@ const BadInput kCases[] = {
      {"THE ELEVATION OF THE SITE (ELEV = -1e+06;", "RECORD 3 OF site.inp"}},
     {"partition_coefficient_minus_1e30", "crop-residue-solutes", {{"site.inp", 15, 0, "-1e30"}}, 1,
      {"THE PARTITION COEFFICIENT OF SOLUTE 1 AT SOIL NODE 1 (SALTKQ = -1e+30;", "RECORD 15 OF site.inp"}},
+    {"solute_amount_3e38", "crop-residue-solutes", {{"site.inp", 16, 11, "3.4e38"}}, 1,
+     {"THE AMOUNT OF SOLUTE 1 AT SOIL NODE 12 (SALTDT = 3.4e+38;", "RECORD 16 OF site.inp",
+      "SALTDT MUST BE AT MOST 100 MOL/KG"}},
     {"diffusion_coefficient_1e30", "crop-residue-solutes", {{"site.inp", 21, 12, "1e30"}}, 1,
      {"THE SOLUTE DIFFUSION COEFFICIENT OF SOIL NODE 1 (ASALT = 1e+30;", "RECORD 21 OF site.inp"}},
     // Files named in the site file: the same file as an output, or a name longer than its field.
