@@ -123,13 +123,7 @@ bool putExponent(char* out, float value, int w, int d) {
     --length;
   }
   // 4. Right-justified, or asterisks when it does not fit.
-  if (length > w) {
-    for (int k = 0; k < w; ++k) out[k] = '*';
-    return true;
-  }
-  const int blanks = w - length;
-  for (int k = 0; k < blanks; ++k) out[k] = ' ';
-  for (int k = 0; k < length; ++k) out[blanks + k] = begin[k];
+  rightJustify(out, w, begin, length);
   return true;
 }
 

@@ -21,4 +21,16 @@ inline void blankField(char* out, int w) {
   }
 }
 
+// The LENGTH characters at TEXT right-justified in the first w characters of out, or w
+// asterisks when they do not fit; TEXT lies outside out.
+inline void rightJustify(char* out, int w, const char* TEXT, int LENGTH) {
+  if (LENGTH > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  const int blanks = w - LENGTH;
+  std::memset(out, ' ', static_cast<std::size_t>(blanks));
+  std::memcpy(out + blanks, TEXT, static_cast<std::size_t>(LENGTH));
+}
+
 }  // namespace talm

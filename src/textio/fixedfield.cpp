@@ -85,13 +85,7 @@ bool putFixed(char* out, float value, int w, int d) {
     --shown;
   }
   // 5. Right-justified, or asterisks when it does not fit.
-  if (shown > w) {
-    for (int k = 0; k < w; ++k) out[k] = '*';
-    return true;
-  }
-  const int blanks = w - shown;
-  for (int k = 0; k < blanks; ++k) out[k] = ' ';
-  for (int k = 0; k < shown; ++k) out[blanks + k] = p[k];
+  rightJustify(out, w, p, shown);
   return true;
 }
 
