@@ -52,31 +52,33 @@ void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL) {
   if (!(MAT >= MATDRY)) MAT = MATDRY;
 }
 
-void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL) {
+float retentionExponent(int I, const SLPARM& SL) {
+  if (SL.IWRC == 1) return -1.0f / SL.SOILWRC(I, 3);
+  if (SL.IWRC == 2) return -SL.SOILWRC(I, 3);
+  return 0.0f;
+}
+
+float liquidContent(int I, float MAT, float EXPONENT, const SLPARM& SL) {
   const float AIRENT = SL.SOILWRC(I, 1);
   const float THETAS = SL.SOILWRC(I, 2);
   const float THETAR = SL.SOILWRC(I, 4);
   switch (SL.IWRC) {
     case 1:
-      VLC = MAT < AIRENT ? THETAS * std::pow(MAT / AIRENT, -1.0f / SL.SOILWRC(I, 3)) : THETAS;
-      break;
+      return MAT < AIRENT ? THETAS * std::pow(MAT / AIRENT, EXPONENT) : THETAS;
     case 2:
-      VLC = MAT < AIRENT
-                ? THETAR + (THETAS - THETAR) * std::pow(std::fabs(MAT / AIRENT), -SL.SOILWRC(I, 3))
-                : THETAS;
-      break;
-    case 3:
+      return MAT < AIRENT ? THETAR + (THETAS - THETAR) * std::pow(std::fabs(MAT / AIRENT), EXPONENT) : THETAS;
+    default:
       if (MAT < AIRENT) {
         const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), SL.SOILWRC(I, 3));
         const float SC = vanGenuchtenEntrySaturation(I, SL);
-        VLC = THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7)) / SC;
-      } else {
-        VLC = THETAS;
+        return THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7)) / SC;
       }
-      break;
-    default:
-      break;
+      return THETAS;
   }
+}
+
+void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL) {
+  if (SL.IWRC >= 1 && SL.IWRC <= 3) VLC = liquidContent(I, MAT, retentionExponent(I, SL), SL);
 }
 
 void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL) {

@@ -18,6 +18,14 @@ void MATVL1(int I, float& MAT, float VLC, const SLPARM& SL);
 // Liquid content VLC (m3/m3) of node I at the matric potential MAT (m).
 void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL);
 
+// Exponent of the power-law curves of node I: theta - theta_r grows as (MAT / AIRENT) to this
+// power below air entry, -1/b (Campbell) or -lambda (Brooks-Corey); 0 for van Genuchten's curve.
+float retentionExponent(int I, const SLPARM& SL);
+
+// The liquid content (m3/m3) of MATVL2 for a model IWRC of 1 to 3, with node I's
+// retentionExponent given, for callers that hold it.
+float liquidContent(int I, float MAT, float EXPONENT, const SLPARM& SL);
+
 // Slope DLDM = d(theta)/d(psi) (1/m) of node I at the consistent pair MAT (m), VLC (m3/m3);
 // zero above air entry.
 void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL);

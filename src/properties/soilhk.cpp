@@ -16,12 +16,17 @@ float powerLawExponent(int I, const SLPARM& SL) {
 }
 
 float relativeConductivity(int I, float MAT, const SLPARM& SL) {
+  const bool POWERLAW = SL.IWRC == 1 || SL.IWRC == 2;
+  return relativeConductivity(I, MAT, POWERLAW ? powerLawExponent(I, SL) : 0.0f, SL);
+}
+
+float relativeConductivity(int I, float MAT, float EXPONENT, const SLPARM& SL) {
   const float AIRENT = SL.SOILWRC(I, 1);
   if (!(MAT < AIRENT)) return 1.0f;
   switch (SL.IWRC) {
     case 1:
     case 2:
-      return std::pow(AIRENT / MAT, powerLawExponent(I, SL));
+      return std::pow(AIRENT / MAT, EXPONENT);
     case 3: {
       // Mualem's integral on the curve scaled to saturate at air entry: with A = |alpha psi|^n,
       // K = KSAT Se^L [(1 - (A/(1+A))^m) / (1 - (1 - Xe)^m)]^2, Se^L = (1 + A)^(-L m) / SC^L.

@@ -15,6 +15,10 @@ float powerLawExponent(int I, const SLPARM& SL);
 // above air entry, the retention model's relation below it.
 float relativeConductivity(int I, float MAT, const SLPARM& SL);
 
+// The same with the power-law exponent of node I given (powerLawExponent; not used by van
+// Genuchten's relation), for callers that hold it.
+float relativeConductivity(int I, float MAT, float EXPONENT, const SLPARM& SL);
+
 // Pore space of node I (m3/m3): one less the volume of its organic and mineral solids.
 float soilPoreSpace(int I, const SLPARM& SL, const CONSTN& CN);
 

@@ -11,6 +11,8 @@ void SoilPropertyCache::setUp(int nodes, const SLPARM& SL, const CONSTN& CN) {
     c.POROS = soilPoreSpace(I, SL, CN);
     c.EN3 = enhancementScale(I, SL);
     c.THETAS = SL.SOILWRC(I, 2);
+    c.HKEXP = SL.IWRC == 1 || SL.IWRC == 2 ? powerLawExponent(I, SL) : 0.0f;
+    c.VLCEXP = retentionExponent(I, SL);
     c.TK = soilTkNode(I, TKW, SL, CN);
     c.HT = soilHtNode(I, SL, CN);
     node(I) = SoilNodeProperties{};

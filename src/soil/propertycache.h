@@ -28,6 +28,8 @@ struct SoilNodeConstants {
   float POROS = 0.0f;   // pore space of the vapour and conductivity relations (m3/m3)
   float EN3 = 0.0f;     // water content scale of the vapour enhancement (m3/m3)
   float THETAS = 0.0f;  // saturated water content (m3/m3)
+  float HKEXP = 0.0f;   // exponent of the power-law conductivities (-)
+  float VLCEXP = 0.0f;  // exponent of the power-law retention curves (-)
   SoilTkNode TK;        // solid make-up for the thermal conductivity
   SoilHtNode HT;        // solid make-up for the heat capacity
 };
@@ -139,7 +141,8 @@ struct SoilPropertyCache {
   float conductivity(int I, float MAT, float VIC, const SLPARM& SL) {
     SoilNodeProperties& p = node(I);
     if (!p.hasHK || p.hkMAT != bits(MAT) || p.hkVIC != bits(VIC)) {
-      p.HK = frozenConductivity(SL.SATK(I) * relativeConductivity(I, MAT, SL), VIC, constants(I).POROS);
+      const SoilNodeConstants& c = constants(I);
+      p.HK = frozenConductivity(SL.SATK(I) * relativeConductivity(I, MAT, c.HKEXP, SL), VIC, c.POROS);
       p.hkMAT = bits(MAT);
       p.hkVIC = bits(VIC);
       p.hasHK = true;
@@ -163,7 +166,11 @@ struct SoilPropertyCache {
   float liquidContent(int I, float MAT, const SLPARM& SL) {
     SoilNodeProperties& p = node(I);
     if (!p.hasVLC || p.vlcMAT != bits(MAT)) {
-      MATVL2(I, MAT, p.VLC, SL);
+      // The exponent is held once the constants are (it is the same value MATVL2 computes).
+      if (I <= NS && SL.IWRC >= 1 && SL.IWRC <= 3)
+        p.VLC = talm::liquidContent(I, MAT, constants(I).VLCEXP, SL);
+      else
+        MATVL2(I, MAT, p.VLC, SL);
       p.vlcMAT = bits(MAT);
       p.hasVLC = true;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/model.h"
+#include "properties/matvl.h"
 #include "properties/soilhk.h"
 #include "properties/soilht.h"
 #include "properties/soiltk.h"
@@ -88,6 +89,12 @@ TEST_P(PropertyCache, EveryPropertyMatchesAFreshEvaluationAfterEachChange) {
       SOILHK(NS, HK, s.MAT, s.VIC, cache, SL, CN);
       SOILHK(NS, HK0, s.MAT, s.VIC, SL, CN);
       expectSameBits(HK, HK0, "hydraulic conductivity", NS);
+      Array1<float, MXSOIL> VL{}, VL0{};
+      for (int I = 1; I <= NS; ++I) {
+        VL(I) = cache.liquidContent(I, s.MAT(I), SL);
+        MATVL2(I, s.MAT(I), VL0(I), SL);
+      }
+      expectSameBits(VL, VL0, "liquid content", NS);
       SOILTK(NS, TK, s.VLC, s.VIC, cache, SL, CN);
       SOILTK(NS, TK0, s.VLC, s.VIC, tk, SL, CN);
       expectSameBits(TK, TK0, "thermal conductivity", NS);
