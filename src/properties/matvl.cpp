@@ -58,53 +58,8 @@ float retentionExponent(int I, const SLPARM& SL) {
   return 0.0f;
 }
 
-float liquidContent(int I, float MAT, float EXPONENT, const SLPARM& SL) {
-  const float AIRENT = SL.SOILWRC(I, 1);
-  const float THETAS = SL.SOILWRC(I, 2);
-  const float THETAR = SL.SOILWRC(I, 4);
-  switch (SL.IWRC) {
-    case 1:
-      return MAT < AIRENT ? THETAS * std::pow(MAT / AIRENT, EXPONENT) : THETAS;
-    case 2:
-      return MAT < AIRENT ? THETAR + (THETAS - THETAR) * std::pow(std::fabs(MAT / AIRENT), EXPONENT) : THETAS;
-    default:
-      if (MAT < AIRENT) {
-        const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), SL.SOILWRC(I, 3));
-        const float SC = vanGenuchtenEntrySaturation(I, SL);
-        return THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7)) / SC;
-      }
-      return THETAS;
-  }
-}
-
 void MATVL2(int I, float MAT, float& VLC, const SLPARM& SL) {
   if (SL.IWRC >= 1 && SL.IWRC <= 3) VLC = liquidContent(I, MAT, retentionExponent(I, SL), SL);
-}
-
-void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL) {
-  const float AIRENT = SL.SOILWRC(I, 1);
-  const float THETAR = SL.SOILWRC(I, 4);
-  switch (SL.IWRC) {
-    case 1:
-      DLDM = MAT <= AIRENT ? -(VLC / SL.SOILWRC(I, 3)) / MAT : 0.0f;
-      break;
-    case 2:
-      DLDM = MAT <= AIRENT ? -(VLC - THETAR) * SL.SOILWRC(I, 3) / MAT : 0.0f;
-      break;
-    case 3:
-      // Strictly below air entry only: at air entry the slope is zero. The scaling to the
-      // air-entry potential cancels in the relative slope.
-      if (MAT < AIRENT) {
-        const float VGN = SL.SOILWRC(I, 3);
-        const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), VGN);
-        DLDM = -((VLC - THETAR) * SL.SOILWRC(I, 7) * VGN * A / MAT) / (A + 1.0f);
-      } else {
-        DLDM = 0.0f;
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace talm

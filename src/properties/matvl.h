@@ -3,6 +3,8 @@
 // 3 van Genuchten). Potentials are heads (m, negative when unsaturated), contents m3/m3.
 #pragma once
 
+#include <cmath>
+
 #include "model/constants.h"
 
 namespace talm {
@@ -24,10 +26,51 @@ float retentionExponent(int I, const SLPARM& SL);
 
 // The liquid content (m3/m3) of MATVL2 for a model IWRC of 1 to 3, with node I's
 // retentionExponent given, for callers that hold it.
-float liquidContent(int I, float MAT, float EXPONENT, const SLPARM& SL);
+inline float liquidContent(int I, float MAT, float EXPONENT, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);
+  const float THETAS = SL.SOILWRC(I, 2);
+  const float THETAR = SL.SOILWRC(I, 4);
+  switch (SL.IWRC) {
+    case 1:
+      return MAT < AIRENT ? THETAS * std::pow(MAT / AIRENT, EXPONENT) : THETAS;
+    case 2:
+      return MAT < AIRENT ? THETAR + (THETAS - THETAR) * std::pow(std::fabs(MAT / AIRENT), EXPONENT) : THETAS;
+    default:
+      if (MAT < AIRENT) {
+        const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), SL.SOILWRC(I, 3));
+        const float SC = vanGenuchtenEntrySaturation(I, SL);
+        return THETAR + (THETAS - THETAR) / std::pow(1.0f + A, SL.SOILWRC(I, 7)) / SC;
+      }
+      return THETAS;
+  }
+}
 
 // Slope DLDM = d(theta)/d(psi) (1/m) of node I at the consistent pair MAT (m), VLC (m3/m3);
-// zero above air entry.
-void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL);
+// zero above air entry. Inline: it is a few operations, taken at every node of every iteration.
+inline void MATVL3(int I, float MAT, float VLC, float& DLDM, const SLPARM& SL) {
+  const float AIRENT = SL.SOILWRC(I, 1);
+  const float THETAR = SL.SOILWRC(I, 4);
+  switch (SL.IWRC) {
+    case 1:
+      DLDM = MAT <= AIRENT ? -(VLC / SL.SOILWRC(I, 3)) / MAT : 0.0f;
+      break;
+    case 2:
+      DLDM = MAT <= AIRENT ? -(VLC - THETAR) * SL.SOILWRC(I, 3) / MAT : 0.0f;
+      break;
+    case 3:
+      // Strictly below air entry only: at air entry the slope is zero. The scaling to the
+      // air-entry potential cancels in the relative slope.
+      if (MAT < AIRENT) {
+        const float VGN = SL.SOILWRC(I, 3);
+        const float A = std::pow(std::fabs(SL.SOILWRC(I, 6) * MAT), VGN);
+        DLDM = -((VLC - THETAR) * SL.SOILWRC(I, 7) * VGN * A / MAT) / (A + 1.0f);
+      } else {
+        DLDM = 0.0f;
+      }
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace talm
