@@ -273,7 +273,9 @@ bool applySoilEnergy(Model& m, Streams& io, int K) {
 constexpr float CREDITED = 0.1f;  // share of the water to saturation below which a step is taken in content (-)
 float correctedPotential(int I, float MAT, float VLC, float DELTA, const SLPARM& sl, bool FINEST) {
   float next = MAT - DELTA;
-  const float SATURATES = std::fmin(sl.SOILWRC(I, 1), 0.0f);  // potential at which the node is saturated (m)
+  // Potential at which the node is saturated (m): the lesser of air entry and zero, as fmin
+  // gives it (zero for an air entry of no number), without the library call.
+  const float SATURATES = sl.SOILWRC(I, 1) < 0.0f ? sl.SOILWRC(I, 1) : 0.0f;
   if (MAT < SATURATES && next >= SATURATES) {
     float DLDM = 0.0f;
     MATVL3(I, MAT, VLC, DLDM, sl);
