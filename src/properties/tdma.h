@@ -16,17 +16,29 @@ void TDMA(int N, const Array1<float, CAP>& A,  // sub-diagonal (unit of D per un
           Array1<float, CAP>& C,               // super-diagonal
           Array1<float, CAP>& D,               // right-hand side (residual)
           Array1<float, CAP>& X) {             // solution
-  // 1. Forward elimination: scale row I-1 by its pivot and remove it from row I.
+  // 1. Forward elimination: scale row I-1 by its pivot and remove it from row I. The pivot and
+  // right-hand side of the row above are carried in locals: the arrays may not be held in
+  // registers across the stores to each other.
+  float BUP = B(1);
+  float DUP = D(1);
   for (int I = 2; I <= N; ++I) {
-    C(I - 1) = C(I - 1) / B(I - 1);
-    D(I - 1) = D(I - 1) / B(I - 1);
-    B(I) = B(I) - A(I) * C(I - 1);
-    D(I) = D(I) - A(I) * D(I - 1);
+    const float CI = C(I - 1) / BUP;
+    const float DI = DUP / BUP;
+    C(I - 1) = CI;
+    D(I - 1) = DI;
+    BUP = B(I) - A(I) * CI;
+    DUP = D(I) - A(I) * DI;
+    B(I) = BUP;
+    D(I) = DUP;
   }
   // 2. Last row.
-  X(N) = D(N) / B(N);
+  float XDOWN = DUP / BUP;
+  X(N) = XDOWN;
   // 3. Back substitution.
-  for (int I = N - 1; I >= 1; --I) X(I) = D(I) - C(I) * X(I + 1);
+  for (int I = N - 1; I >= 1; --I) {
+    XDOWN = D(I) - C(I) * XDOWN;
+    X(I) = XDOWN;
+  }
 }
 
 }  // namespace talm
