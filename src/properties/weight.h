@@ -10,7 +10,7 @@ namespace talm {
 // AVG(I) = WDT * END(I) + WT * BEGIN(I), I = 1 .. N.
 template <int CAP>
 void WEIGHT(int N, Array1<float, CAP>& AVG, const Array1<float, CAP>& BEGIN,
-            const Array1<float, CAP>& END, const TimeWeights& TW) {
+            const Array1<float, CAP>& END, TimeWeights TW) {
   for (int I = 1; I <= N; ++I) AVG(I) = TW.WDT * END(I) + TW.WT * BEGIN(I);
 }
 

@@ -16,7 +16,7 @@ void EBSNOW(int& N, const StepControl& SC, const Snow& SNOW, int NR, float VAPSP
             EbsnowSaved& SV) {
   const int NSP = SNOW.NSP;
   if (NSP < 1) return;
-  const TimeWeights& TW = SC.W;
+  const TimeWeights TW = SC.W;  // a copy: the stores to the rows cannot change it
   const auto& TSP = SNOW.TSP;
   const auto& TSPDT = SNOW.TSPDT;
   auto& A1 = SYS.A1;

@@ -21,7 +21,7 @@ void EBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
             const CONSTN& CN, SoilTkSaved& TKSAVED, Fluxes& FX, Systems& SYS, EbsoilSaved& SV,
             SoilPropertyCache* CACHE) {
   const int NS = S.NS;
-  const TimeWeights& TW = SC.W;
+  const TimeWeights TW = SC.W;  // a copy: the stores to the rows cannot change it
   const bool FIRST = SC.ITER == 1;
   if (!CACHE) {
     SoilPropertyCache fresh;

@@ -19,7 +19,7 @@ void setFlags(int I, const Array1<float, MXSOIL>& QSL, UpstreamFlags* FLAGS) {
 
 }  // namespace
 
-void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<float, MXSOIL>& QSL,
+void limitFrozenInflow(int NS, const Soil& S, TimeWeights TW, Array1<float, MXSOIL>& QSL,
                        Array1<float, MXSOIL>& CON, UpstreamFlags* FLAGS, const SLPARM& SL) {
   // Free pore space at the start of the step, as a rate (m/s).
   auto QMAX = [&](int I) {

@@ -16,7 +16,7 @@ namespace talm {
 // dz (SOILWRC(I,2) - S.VLC(I) - S.VIC(I)) / TW.DT, cuts the flux on the inflow side so that the
 // node receives exactly that space, and sets the hydraulic conductance CON (1/s) of the cut
 // interface to 0. Sets FLAGS from the flux directions when FLAGS is not null. TW.DT > 0.
-void limitFrozenInflow(int NS, const Soil& S, const TimeWeights& TW, Array1<float, MXSOIL>& QSL,
+void limitFrozenInflow(int NS, const Soil& S, TimeWeights TW, Array1<float, MXSOIL>& QSL,
                        Array1<float, MXSOIL>& CON, UpstreamFlags* FLAGS, const SLPARM& SL);
 
 }  // namespace talm

@@ -28,7 +28,7 @@ namespace {
 // frozen or freezing soil: there the water moves with the ice content, the inflow limit of frozen
 // nodes and the phase rules of the corrections, and the changed Newton path crossed between the
 // phases more often. A seeping surface node keeps its row.
-void addConductivitySlopes(int N, const Soil& S, const TimeWeights& TW, const SLPARM& SL, const CONSTN& CN,
+void addConductivitySlopes(int N, const Soil& S, TimeWeights TW, const SLPARM& SL, const CONSTN& CN,
                            const Fluxes& FX, const WbsoilSaved& SV, Systems& SYS) {
   const int NS = S.NS;
   for (int J = 1; J <= NS; ++J) {
@@ -70,7 +70,7 @@ void addConductivitySlopes(int N, const Soil& S, const TimeWeights& TW, const SL
 }
 
 // Rate of change of the water held by node J of thickness DZ (m/s).
-float nodeStorage(const Soil& S, int J, float DZ, const TimeWeights& TW, float ICERATIO) {
+float nodeStorage(const Soil& S, int J, float DZ, TimeWeights TW, float ICERATIO) {
   return ((S.VLCDT(J) - S.VLC(J)) + (S.VICDT(J) - S.VIC(J)) * ICERATIO) * DZ / TW.DT;
 }
 
@@ -90,7 +90,7 @@ float lateralOutflow(float FLOMAX, float ZSPAN, float SINSLP, const SLPARM& SL, 
 void soilFluxes(const StepControl& SC, const Soil& S, const SLPARM& SL, const CONSTN& CN, Fluxes& FX,
                 WbsoilSaved& SV, const EbsoilSaved* BEGIN, SoilPropertyCache& PC) {
   const int NS = S.NS;
-  const TimeWeights& TW = SC.W;
+  const TimeWeights TW = SC.W;  // a copy: the stores to the rows cannot change it
   const bool FIRST = SC.ITER == 1;
   if (FIRST && BEGIN) {
     SV.QSVT = BEGIN->QSVT;
@@ -128,7 +128,7 @@ void soilFluxes(const StepControl& SC, const Soil& S, const SLPARM& SL, const CO
 // The surface node's row N: frozen (the unknown is the ice content), unsaturated or saturated
 // and losing water (the matric potential), or saturated at zero potential and gaining (the
 // excess seeps out).
-void surfaceRow(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD, float SINSLP,
+void surfaceRow(int N, TimeWeights TW, const Soil& S, const Radiation& RAD, float SINSLP,
                 const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
                 SoilPropertyCache& PC) {
   const float ICERATIO = CN.RHOI / CN.RHOL;
@@ -163,7 +163,7 @@ void surfaceRow(int N, const TimeWeights& TW, const Soil& S, const Radiation& RA
 // The rows of nodes 2 .. NS-1: a frozen node holds only its ice storage and loses its links to
 // the neighbours; an unfrozen node's unknown is its matric potential, and a saturated one
 // drains sideways on a slope.
-void lowerRows(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD, float SINSLP,
+void lowerRows(int N, TimeWeights TW, const Soil& S, const Radiation& RAD, float SINSLP,
                const SLPARM& SL, const CONSTN& CN, Fluxes& FX, Systems& SYS, WbsoilSaved& SV,
                SoilPropertyCache& PC) {
   const float ICERATIO = CN.RHOI / CN.RHOL;
@@ -204,7 +204,7 @@ void lowerRows(int N, const TimeWeights& TW, const Soil& S, const Radiation& RAD
 
 // Isolated saturated zones: the top node of a run of saturated nodes cut off above and below
 // gets the capacity it would have just below air entry.
-void isolatedSaturatedZones(int N, const TimeWeights& TW, const Soil& S, const SLPARM& SL, Systems& SYS,
+void isolatedSaturatedZones(int N, TimeWeights TW, const Soil& S, const SLPARM& SL, Systems& SYS,
                             WbsoilSaved& SV) {
   SV.NODE(SV.ISAT + 1) = S.NS;
   int JTOP = 0;
@@ -251,7 +251,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
     return;
   }
   SoilPropertyCache& PC = *CACHE;
-  const TimeWeights& TW = SC.W;
+  const TimeWeights TW = SC.W;  // a copy: the stores to the rows cannot change it
   if (N == 1) SYS.A2(1) = 0.0f;  // the soil is the top of the column
   soilFluxes(SC, S, SL, CN, FX, SV, BEGIN, PC);
   SV.ISAT = 0;  // no saturated node listed yet
