@@ -41,23 +41,36 @@ bool putFixed(char* out, float value, int w, int d) {
   const double rest = scaled - static_cast<double>(n);  // exact: the fraction bits of scaled
   if (rest > 0.5 || (rest == 0.5 && (n & 1u) != 0)) ++n;
   const bool negative = std::signbit(value);
-  // 2. Where the whole field fits, its characters go straight into place from the last digit
-  // back: decimals, point, integer part (at least a zero), sign, blanks.
-  int places = 1;  // decimal digits of n
-  while (places < MAXPLACES && n >= POW10[static_cast<std::size_t>(places)]) ++places;
-  const int length = (negative ? 1 : 0) + (places > decimals ? places - decimals : 1) + 1 + decimals;
-  if (length <= w) {
+  // 2. The field holds ROOM characters beside the sign and the point: the whole form fits when
+  // they take the decimals and at least one digit before the point, and every digit of n
+  // (n < 10^ROOM). Then its characters go straight into place from the last digit back:
+  // decimals, point, integer part (at least a zero), sign, blanks.
+  const int room = w - 1 - (negative ? 1 : 0);
+  if (decimals < room && (room >= MAXPLACES || n < POW10[static_cast<std::size_t>(room)])) {
     blankField(out, w);
     char* q = out + w;
-    for (int k = 0; k < decimals; ++k) {
-      *--q = static_cast<char>('0' + n % 10u);
-      n /= 10u;
+    if (n <= UINT32_MAX) {  // the most frequent case, in the shorter arithmetic
+      auto m = static_cast<std::uint32_t>(n);
+      for (int k = 0; k < decimals; ++k) {
+        *--q = static_cast<char>('0' + m % 10u);
+        m /= 10u;
+      }
+      *--q = '.';
+      do {
+        *--q = static_cast<char>('0' + m % 10u);
+        m /= 10u;
+      } while (m != 0u);
+    } else {
+      for (int k = 0; k < decimals; ++k) {
+        *--q = static_cast<char>('0' + n % 10u);
+        n /= 10u;
+      }
+      *--q = '.';
+      do {
+        *--q = static_cast<char>('0' + n % 10u);
+        n /= 10u;
+      } while (n != 0u);
     }
-    *--q = '.';
-    do {
-      *--q = static_cast<char>('0' + n % 10u);
-      n /= 10u;
-    } while (n != 0u);
     if (negative) *--q = '-';
     return true;
   }
