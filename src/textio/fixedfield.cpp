@@ -49,28 +49,15 @@ bool putFixed(char* out, float value, int w, int d) {
   if (decimals < room && (room >= MAXPLACES || n < POW10[static_cast<std::size_t>(room)])) {
     blankField(out, w);
     char* q = out + w;
-    if (n <= UINT32_MAX) {  // the most frequent case, in the shorter arithmetic
-      auto m = static_cast<std::uint32_t>(n);
-      for (int k = 0; k < decimals; ++k) {
-        *--q = static_cast<char>('0' + m % 10u);
-        m /= 10u;
-      }
-      *--q = '.';
-      do {
-        *--q = static_cast<char>('0' + m % 10u);
-        m /= 10u;
-      } while (m != 0u);
-    } else {
-      for (int k = 0; k < decimals; ++k) {
-        *--q = static_cast<char>('0' + n % 10u);
-        n /= 10u;
-      }
-      *--q = '.';
-      do {
-        *--q = static_cast<char>('0' + n % 10u);
-        n /= 10u;
-      } while (n != 0u);
+    for (int k = 0; k < decimals; ++k) {
+      *--q = static_cast<char>('0' + n % 10u);
+      n /= 10u;
     }
+    *--q = '.';
+    do {
+      *--q = static_cast<char>('0' + n % 10u);
+      n /= 10u;
+    } while (n != 0u);
     if (negative) *--q = '-';
     return true;
   }
