@@ -10,7 +10,7 @@ namespace talm {
 
 int canopyColumnCount(int LVLOUT) { return std::min(std::abs(LVLOUT), MXCAN); }
 
-void appendCanopyColumns(Values& values, const Array1<float, MXCAN + 1>& layer, int n, int NC,
+void appendCanopyColumns(Numbers& values, const Array1<float, MXCAN + 1>& layer, int n, int NC,
                          int NCMAX, float marker) {
   // 1. Bottom positions of the layers buried by snow, at most n.
   const int NZBTM = std::clamp(NCMAX - NC, 0, n);
@@ -19,9 +19,9 @@ void appendCanopyColumns(Values& values, const Array1<float, MXCAN + 1>& layer, 
   // 3. Top positions left empty.
   const int NZTOP = n - NPRT - NZBTM;
   // 4. Markers, the lowest NPRT present layers from the top down, markers.
-  for (int k = 1; k <= NZTOP; ++k) values.emplace_back(marker);
-  for (int I = NC - NPRT + 1; I <= NC; ++I) values.emplace_back(layer(I));
-  for (int k = 1; k <= NZBTM; ++k) values.emplace_back(marker);
+  for (int k = 1; k <= NZTOP; ++k) values.add(marker);
+  for (int I = NC - NPRT + 1; I <= NC; ++I) values.add(layer(I));
+  for (int k = 1; k <= NZBTM; ++k) values.add(marker);
 }
 
 void appendLayerLabels(Values& values, int n, const char* top) {

@@ -16,7 +16,7 @@ int canopyColumnCount(int LVLOUT);
 // Appends the n columns of one quantity given per layer, layer 1 at the canopy top: NZTOP
 // markers, the present layers from the top down, NZBTM markers for the NCMAX - NC buried
 // layers. When the present layers do not all fit, the lowest ones that fit are written.
-void appendCanopyColumns(Values& values, const Array1<float, MXCAN + 1>& layer, int n, int NC,
+void appendCanopyColumns(Numbers& values, const Array1<float, MXCAN + 1>& layer, int n, int NC,
                          int NCMAX, float marker);
 
 // Appends the header labels of n layer columns: `top`, n - 2 dashes, "BOTTOM" (n > 1).

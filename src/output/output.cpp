@@ -68,13 +68,21 @@ void accumulate(const Model& m, OutputSaved& S) {
   S.NAVCON += 1;
 }
 
+// The stamp that begins the records of the interval files.
+Numbers dated(int JULIAN, int HOUR, int YEAR) {
+  Numbers v;
+  v.add(JULIAN);
+  v.add(HOUR);
+  v.add(YEAR);
+  return v;
+}
+
 // Steps 3 to 6: the mean of a soil sum since the last record, then the sum starts again.
 void writeMean(Streams& io, int unit, const char* layout, int JULIAN, int HOUR, int YEAR,
                Array1<float, MXSOIL>& sum, int& count, int NS) {
-  Values v{JULIAN, HOUR, YEAR};
-  v.reserve(static_cast<std::size_t>(NS) + 3);
+  Numbers v = dated(JULIAN, HOUR, YEAR);
   const float samples = static_cast<float>(count);
-  for (int I = 1; I <= NS; ++I) v.emplace_back(sum(I) / samples);
+  for (int I = 1; I <= NS; ++I) v.add(sum(I) / samples);
   io.write(unit, layout, v);
   sum.fill(0.0f);
   count = 0;
@@ -85,10 +93,10 @@ void writeSoluteMeans(Streams& io, int unit, int JULIAN, int HOUR, int YEAR,
                       Array2<float, MXSALT, MXSOIL>& sum, int& count, int NSALT, int NS) {
   const float samples = static_cast<float>(count);
   for (int J = 1; J <= NSALT; ++J) {
-    Values v{JULIAN, HOUR, YEAR, J};
-    v.reserve(static_cast<std::size_t>(NS) + 4);
+    Numbers v = dated(JULIAN, HOUR, YEAR);
+    v.add(J);
     for (int I = 1; I <= NS; ++I) {
-      v.emplace_back(sum(J, I) / samples);
+      v.add(sum(J, I) / samples);
       sum(J, I) = 0.0f;
     }
     io.write(unit, "1X,2I3,I5,I3,50E10.3", v);
@@ -139,25 +147,22 @@ void OUTPUT(Model& m, OutputSaved& S, const OutputInputs& in, Streams& io, int N
   if (LVLOUT(8) != 0 && NPLANT > 0) writeCanopyHumidity(m, io, JULIAN, HOUR, YEAR);
   // 9. Water flux between the nodes, totals over the interval (mm).
   if (dueLater(LVLOUT(12))) {
-    Values v{JULIAN, HOUR, YEAR};
-    v.reserve(static_cast<std::size_t>(NS) + 3);
-    for (int I = 1; I <= NS - 1; ++I) v.emplace_back(S.SUMFLO(I) * 1000.0f);
+    Numbers v = dated(JULIAN, HOUR, YEAR);
+    for (int I = 1; I <= NS - 1; ++I) v.add(S.SUMFLO(I) * 1000.0f);
     io.write(FLOOUT, "1X,2I3,I5,50F6.2", v);
     S.SUMFLO.fill(0.0f);
   }
   // 10. Root extraction (m); without plants the sums are kept.
   if (due(LVLOUT(13)) && NPLANT > 0) {
-    Values v{JULIAN, HOUR, YEAR};
-    v.reserve(static_cast<std::size_t>(NS) + 3);
-    for (int I = 1; I <= NS; ++I) v.emplace_back(S.SUMRXT(I) / RHOL);
+    Numbers v = dated(JULIAN, HOUR, YEAR);
+    for (int I = 1; I <= NS; ++I) v.add(S.SUMRXT(I) / RHOL);
     io.write(RXTOUT, "I4,I3,I5,50E10.2", v);
     S.SUMRXT.fill(0.0f);
   }
   // 11. Lateral flow (m), negative as a loss from the profile.
   if (due(LVLOUT(14))) {
-    Values v{JULIAN, HOUR, YEAR};
-    v.reserve(static_cast<std::size_t>(NS) + 3);
-    for (int I = 1; I <= NS; ++I) v.emplace_back(-S.SUMLAT(I));
+    Numbers v = dated(JULIAN, HOUR, YEAR);
+    for (int I = 1; I <= NS; ++I) v.add(-S.SUMLAT(I));
     io.write(LATOUT, "I4,I3,I5,50E10.2", v);
     S.SUMLAT.fill(0.0f);
   }

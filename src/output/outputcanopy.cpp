@@ -16,15 +16,13 @@ constexpr float RHZERO = 999.9f;    // absent layer, relative humidity (%)
 constexpr float VPZERO = 9.999f;    // absent layer, vapour pressure (kPa)
 constexpr float VPCOEF = 0.4619f;   // gas constant of water vapour (kPa m3/kg/K)
 
-constexpr std::size_t RECORD_VALUES = 96;  // room for the longest canopy record (91 reals after the stamp)
-
-Values stamp(const Model& m, int JULIAN, int HOUR, int YEAR) {
-  Values v;
-  v.reserve(RECORD_VALUES);
-  v.emplace_back(JULIAN);
-  v.emplace_back(HOUR);
-  v.emplace_back(YEAR);
-  v.emplace_back(m.canopy.NC);
+// The stamp that begins every canopy layer record.
+Numbers stamp(const Model& m, int JULIAN, int HOUR, int YEAR) {
+  Numbers v;
+  v.add(JULIAN);
+  v.add(HOUR);
+  v.add(YEAR);
+  v.add(m.canopy.NC);
   return v;
 }
 
@@ -33,8 +31,8 @@ Values stamp(const Model& m, int JULIAN, int HOUR, int YEAR) {
 void writeCanopyTemperatures(const Model& m, Streams& io, int JULIAN, int HOUR, int YEAR) {
   const Canopy& c = m.canopy;
   const int n = canopyColumnCount(m.run.LVLOUT(7));
-  Values v = stamp(m, JULIAN, HOUR, YEAR);
-  v.emplace_back(m.step.TA);
+  Numbers v = stamp(m, JULIAN, HOUR, YEAR);
+  v.add(m.step.TA);
   appendCanopyColumns(v, c.TCDT, n, c.NC, m.step.NCMAX, PRTZERO7);
   // Leaf temperatures; with several species a species absent from a layer shows the marker
   // (only in the record: the leaf temperatures of the model stay as they are).
@@ -52,7 +50,7 @@ void writeCanopyTemperatures(const Model& m, Streams& io, int JULIAN, int HOUR, 
 void writeCanopyHumidity(const Model& m, Streams& io, int JULIAN, int HOUR, int YEAR) {
   const Canopy& c = m.canopy;
   const int n = canopyColumnCount(m.run.LVLOUT(8));
-  Values v = stamp(m, JULIAN, HOUR, YEAR);
+  Numbers v = stamp(m, JULIAN, HOUR, YEAR);
   Array1<float, MXCAN + 1> HUMID{};
   if (m.run.LVLOUT(8) < 0) {
     // Relative humidity (%).
@@ -61,13 +59,13 @@ void writeCanopyHumidity(const Model& m, Streams& io, int JULIAN, int HOUR, int 
       VSLOPE(S, SATV, c.TCDT(I), m.constn);
       HUMID(I) = c.VAPCDT(I) * 100.0f / SATV;
     }
-    v.emplace_back(m.step.HUM * 100.0f);
+    v.add(m.step.HUM * 100.0f);
     appendCanopyColumns(v, HUMID, n, c.NC, m.step.NCMAX, RHZERO);
     io.write(HUMOUT, "1X,2I3,I5,I3,1X,11F6.1", v);
   } else {
     // Vapour pressure (kPa).
     for (int I = 1; I <= c.NC; ++I) HUMID(I) = (c.TCDT(I) + TKELVIN) * c.VAPCDT(I) * VPCOEF;
-    v.emplace_back((m.step.TA + TKELVIN) * m.step.VAPA * VPCOEF);
+    v.add((m.step.TA + TKELVIN) * m.step.VAPA * VPCOEF);
     appendCanopyColumns(v, HUMID, n, c.NC, m.step.NCMAX, VPZERO);
     io.write(HUMOUT, "1X,2I3,I5,I3,1X,11F6.3", v);
   }
@@ -75,8 +73,8 @@ void writeCanopyHumidity(const Model& m, Streams& io, int JULIAN, int HOUR, int 
 
 void writeCanopyWind(const Model& m, const OutputInputs& in, Streams& io, int JULIAN, int HOUR,
                      int YEAR) {
-  Values v = stamp(m, JULIAN, HOUR, YEAR);
-  v.emplace_back(m.step.WIND);
+  Numbers v = stamp(m, JULIAN, HOUR, YEAR);
+  v.add(m.step.WIND);
   appendCanopyColumns(v, in.WINDC, canopyColumnCount(m.run.LVLOUT(19)), m.canopy.NC,
                       m.step.NCMAX, PRTZERO19);
   io.write(WNDOUT, "1X,2I3,I5,I3,1X,11F6.1", v);

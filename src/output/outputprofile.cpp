@@ -23,8 +23,12 @@ void canopyBlock(const Model& m, Streams& io, int JULIAN, int HOUR, int YEAR) {
   io.write(MAINOUT, "' DAY HR  YR  DEPTH   TEMP   VAPOR  MOISTURE ',8(A,I1)", heads);
   io.writeFree(MAINOUT, text("              (M)     (C)  (KG/M3)  (KG/KG)"));
   for (int I = 1; I <= c.NC; ++I) {
-    Values v{JULIAN, HOUR, YEAR, c.ZC(I), c.TCDT(I), c.VAPCDT(I), c.WCANDT(I)};
-    for (int J = 1; J <= c.NPLANT; ++J) v.emplace_back(m.canopyStructure.CANLAI(J, I));
+    Numbers v;
+    v.add(JULIAN);
+    v.add(HOUR);
+    v.add(YEAR);
+    for (const float x : {c.ZC(I), c.TCDT(I), c.VAPCDT(I), c.WCANDT(I)}) v.add(x);
+    for (int J = 1; J <= c.NPLANT; ++J) v.add(m.canopyStructure.CANLAI(J, I));
     io.write(MAINOUT, layout, v);
   }
   io.write(MAINOUT, layout, {JULIAN, HOUR, YEAR, c.ZC(c.NC + 1)});
@@ -68,13 +72,17 @@ void soilBlock(const Model& m, Streams& io, int JULIAN, int HOUR, int YEAR) {
     io.writeFree(MAINOUT, text("              (M)     (C) (M/M) (M/M)    (M)"));
   }
   for (int I = 1; I <= s.NS; ++I) {
-    Values v{JULIAN, HOUR, YEAR, s.ZS(I), s.TSDT(I), s.VLCDT(I), s.VICDT(I), s.MATDT(I)};
+    Numbers v;
+    v.add(JULIAN);
+    v.add(HOUR);
+    v.add(YEAR);
+    for (const float x : {s.ZS(I), s.TSDT(I), s.VLCDT(I), s.VICDT(I), s.MATDT(I)}) v.add(x);
     // Dry soil reaches -1e5 m, beyond what F8.2 holds (-9999.99): such a potential is written
     // in the exponent form of the same width (-.12E+05) rather than as asterisks.
     const bool fixed = s.MATDT(I) > -9999.995f;
     if (solutes) {
-      v.emplace_back(s.CONCDT(1, I));
-      v.emplace_back(s.SALTDT(1, I));
+      v.add(s.CONCDT(1, I));
+      v.add(s.SALTDT(1, I));
       io.write(MAINOUT, fixed ? "I4,I3,I5,F6.3,F7.3,F6.3,F6.3,F8.2,E14.5,E14.5"
                               : "I4,I3,I5,F6.3,F7.3,F6.3,F6.3,E8.2,E14.5,E14.5", v);
     } else {

@@ -10,21 +10,24 @@
 
 namespace talm {
 
-void SALTK1(int NS, int J, Array1<float, MXSOIL>& DIFF, const Array1<float, MXSOIL>& VLC,
-            const Array1<float, MXSOIL>& TS, const Solutes& SO) {
-  for (int I = 1; I <= NS; ++I) {
-    DIFF(I) = ((TS(I) + TKELVIN) / TKELVIN) * VLC(I) * VLC(I) * VLC(I) * SO.SLTDIF(J) *
-              SO.ASALT(I);
-  }
+void SALTFILM(int NS, Array1<float, MXSOIL>& FILM, const Array1<float, MXSOIL>& VLC,
+              const Array1<float, MXSOIL>& TS) {
+  for (int I = 1; I <= NS; ++I) FILM(I) = ((TS(I) + TKELVIN) / TKELVIN) * VLC(I) * VLC(I) * VLC(I);
+}
+
+void SALTK1(int NS, int J, Array1<float, MXSOIL>& DIFF, const Array1<float, MXSOIL>& FILM,
+            const Solutes& SO) {
+  const float SLTDIF = SO.SLTDIF(J);
+  for (int I = 1; I <= NS; ++I) DIFF(I) = FILM(I) * SLTDIF * SO.ASALT(I);
 }
 
 // The dispersive flux is DISPER |v| theta dc/dz = DISPER |QSL| dc/dz: the pore-water speed
 // v = QSL / theta times the water content that carries the flux, so the content cancels and the
 // conductance, like that of diffusion (DIFF already holds theta), is per unit area of soil.
-void SALTK2(Array1<float, MXSOIL>& CON, const Soil& S, const Array1<float, MXSOIL>& QSL,
+void SALTK2(Array1<float, MXSOIL>& DISP, const Soil& S, const Array1<float, MXSOIL>& QSL,
             const Solutes& SO) {
   for (int I = 1; I <= S.NS - 1; ++I) {
-    CON(I) = CON(I) + std::fabs(QSL(I)) * SO.DISPER(I) / (S.ZS(I + 1) - S.ZS(I));
+    DISP(I) = std::fabs(QSL(I)) * SO.DISPER(I) / (S.ZS(I + 1) - S.ZS(I));
   }
 }
 

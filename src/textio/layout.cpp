@@ -4,7 +4,10 @@
 #include "textio/layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -195,15 +198,25 @@ bool holdsValueItem(const std::vector<Item>& items, std::size_t from) {
   return false;
 }
 
-// The running state of one write statement.
+// The value of each type in a value of either list, or none.
+const int* integerOf(const Value& v) { return std::get_if<int>(&v); }
+const float* realOf(const Value& v) { return std::get_if<float>(&v); }
+const std::string* textOf(const Value& v) { return std::get_if<std::string>(&v); }
+const int* integerOf(const Number& v) { return v.isInteger ? &v.integer : nullptr; }
+const float* realOf(const Number& v) { return v.isInteger ? nullptr : &v.real; }
+const std::string* textOf(const Number&) { return nullptr; }
+
+// The running state of one write statement, with the values of a list of type LIST (Values or
+// Numbers).
+template <class List>
 struct Writer {
-  Writer(const std::string& layoutText, const Values& list, Records& out)
+  Writer(const std::string& layoutText, const List& list, Records& out)
       : layout(layoutText), values(list), records(out) {
     records.begin();
   }
 
   const std::string& layout;
-  const Values& values;
+  const List& values;
   std::size_t next = 0;  // index of the next value to write
   Records& records;      // the current record is the end of their text
   bool stopped = false;  // a value item was reached with no value left
@@ -218,27 +231,30 @@ struct Writer {
                            what);
   }
 
-  float real(const Value& v) const {
-    if (const float* x = std::get_if<float>(&v)) return *x;
-    if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+  template <class V>
+  float real(const V& v) const {
+    if (const float* x = realOf(v)) return *x;
+    if (const int* i = integerOf(v)) return static_cast<float>(*i);
     wrongType("a text for a real item");
   }
 
   // One field; the fast writers put it straight into the records' room, the general
   // conversion takes the rest.
   void field(const Item& it) {
-    const Value& v = values[next];
+    const auto& v = values[next];
     const auto w = static_cast<std::size_t>(it.w > 0 ? it.w : 0);
     switch (it.kind) {
-      case Kind::Integer:
-        if (!std::holds_alternative<int>(v)) wrongType("not an integer for an I item");
+      case Kind::Integer: {
+        const int* const i = integerOf(v);
+        if (i == nullptr) wrongType("not an integer for an I item");
         if (w > 0) {
-          putInteger(records.room(w + FIELD_ROOM), std::get<int>(v), it.w);
+          putInteger(records.room(w + FIELD_ROOM), *i, it.w);
           records.wrote(w);
         } else {
-          records.append(formatI(std::get<int>(v), it.w));
+          records.append(formatI(*i, it.w));
         }
         break;
+      }
       case Kind::Fixed:  // without width (fixedFields writes the others)
         records.append(formatF(real(v), it.w, it.d));
         break;
@@ -254,10 +270,12 @@ struct Writer {
       case Kind::General:
         records.append(formatG(real(v), it.w, it.d));
         break;
-      default:
-        if (!std::holds_alternative<std::string>(v)) wrongType("not a text for an A item");
-        records.append(formatA(std::get<std::string>(v), it.w));
+      default: {
+        const std::string* const text = textOf(v);
+        if (text == nullptr) wrongType("not a text for an A item");
+        records.append(formatA(*text, it.w));
         break;
+      }
     }
     ++next;
   }
@@ -291,15 +309,33 @@ struct Writer {
     }
   }
 
-  // COUNT values in the fixed-point field of IT (w >= 1), the most frequent run of fields.
+  // COUNT values in the fixed-point field of IT (w >= 1), the most frequent run of fields. A
+  // value the same, bit for bit, as the one before it in the run (the marker of an absent
+  // layer, a zero) has the same characters: they are copied from the field before.
   void fixedFields(const Item& it, std::size_t count) {
     const auto w = static_cast<std::size_t>(it.w);
+    bool repeatable = false;      // the field before holds the characters of BEFORE
+    std::uint32_t BEFORE = 0u;    // bits of the value of the field before
     for (std::size_t k = 0; k < count; ++k) {
       const float x = real(values[next]);
-      if (putFixed(records.room(w + FIELD_ROOM), x, it.w, it.d)) {
+      const auto bits = std::bit_cast<std::uint32_t>(x);
+      char* const out = records.room(w + FIELD_ROOM);
+      if (repeatable && bits == BEFORE) {
+        // A narrow field moves in one piece of FIELD_ROOM characters: those past it are left
+        // for the next field to overwrite.
+        if (w <= FIELD_ROOM) {
+          std::memmove(out, out - w, FIELD_ROOM);
+        } else {
+          std::memcpy(out, out - w, w);
+        }
         records.wrote(w);
+      } else if (putFixed(out, x, it.w, it.d)) {
+        records.wrote(w);
+        repeatable = true;
+        BEFORE = bits;
       } else {
         records.append(formatF(x, it.w, it.d));
+        repeatable = false;
       }
       ++next;
     }
@@ -322,8 +358,9 @@ void Records::grow(std::size_t n) {
   buffer_.resize(std::max({2 * buffer_.size(), used_ + n, std::size_t{1024}}));
 }
 
-void Layout::format(const Values& values, Records& out) const {
-  Writer writer(text_, values, out);
+template <class List>
+void Layout::formatList(const List& values, Records& out) const {
+  Writer<List> writer(text_, values, out);
   const auto restart = static_cast<std::size_t>(restart_);
   // 1. The layout once from its beginning.
   writer.run(items_, 0);
@@ -339,6 +376,10 @@ void Layout::format(const Values& values, Records& out) const {
   // 3. The last record is always ended.
   out.end();
 }
+
+void Layout::format(const Values& values, Records& out) const { formatList(values, out); }
+
+void Layout::format(const Numbers& values, Records& out) const { formatList(values, out); }
 
 std::vector<std::string> Layout::format(const Values& values) const {
   Records out;

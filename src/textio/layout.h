@@ -67,6 +67,8 @@ class Layout {
   std::vector<std::string> format(const Values& values) const;
   // The same records appended to `out`; after a throw `out` holds a part of them.
   void format(const Values& values, Records& out) const;
+  // The same for a record of numbers only: the characters of the same values in Values.
+  void format(const Numbers& values, Records& out) const;
 
   // One parsed item of the notation.
   struct Item {
@@ -80,6 +82,9 @@ class Layout {
   };
 
  private:
+  template <class List>
+  void formatList(const List& values, Records& out) const;
+
   std::string text_;           // the layout as given, for messages
   std::vector<Item> items_;
   int restart_ = 0;  // index of the last top-level group, where processing restarts

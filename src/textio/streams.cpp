@@ -155,6 +155,13 @@ void Streams::write(int unit, std::string_view layoutText, const Values& values)
   s.writeRecords(records_);
 }
 
+void Streams::write(int unit, std::string_view layoutText, const Numbers& values) {
+  Stream& s = stream(unit);
+  records_.clear();
+  layout(layoutText).format(values, records_);
+  s.writeRecords(records_);
+}
+
 void Streams::writeFree(int unit, const Values& values) {
   Stream& s = stream(unit);
   records_.clear();

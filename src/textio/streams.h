@@ -76,6 +76,7 @@ class Streams {
 
   // Writing. Layout texts are parsed once and kept in this table's cache.
   void write(int unit, std::string_view layout, const Values& values = {});
+  void write(int unit, std::string_view layout, const Numbers& values);  // numbers only, no allocation
   void writeFree(int unit, const Values& values = {});
   void flush(int unit);
   void flushAll();  // every output file; IoFailure naming the first that cannot be written

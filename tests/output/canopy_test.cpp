@@ -29,11 +29,12 @@ TEST(CanopyColumns, BottomLayersWithMarkersForAbsentOnes) {
   Array1<float, MXCAN + 1> layer{};
   for (int I = 1; I <= MXCAN; ++I) layer(I) = static_cast<float>(I);
   for (const ColumnCase& c : cases) {
-    Values v;
+    Numbers v;
     appendCanopyColumns(v, layer, c.n, c.NC, c.NCMAX, 0.0f);
     ASSERT_EQ(v.size(), c.columns.size());
     for (std::size_t k = 0; k < v.size(); ++k) {
-      EXPECT_EQ(std::get<float>(v[k]), c.columns[k]) << "n " << c.n << " NC " << c.NC << " column " << k;
+      ASSERT_FALSE(v[k].isInteger);
+      EXPECT_EQ(v[k].real, c.columns[k]) << "n " << c.n << " NC " << c.NC << " column " << k;
     }
   }
   EXPECT_EQ(canopyColumnCount(-4), 4);

@@ -476,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(Solute, SoluteSpread, ::testing::ValuesIn(SPREAD),
 
 // ---------------------------------------------------------------------------------------------
 // Transfer coefficients: diffusion with the cube of the liquid content and the absolute
-// temperature; dispersion added to what is there, the same for upward and downward flux.
+// temperature; dispersion with the magnitude of the flux, the same upward and downward.
 
 TEST(SoluteCoefficients, DiffusionFollowsContentAndTemperature) {
   Profile p(3, 0.1f, 0.5f, 1);
@@ -486,24 +486,26 @@ TEST(SoluteCoefficients, DiffusionFollowsContentAndTemperature) {
   p.S.TS(2) = 27.316f;  // 1.1 times the kelvin temperature of 0 C
   p.S.VLC(3) = 0.2f;
   p.S.TS(3) = 0.0f;
-  SALTK1(3, 1, p.SV.DIFF, p.S.VLC, p.S.TS, p.SO);
+  Array1<float, MXSOIL> film;
+  SALTFILM(3, film, p.S.VLC, p.S.TS);
+  SALTK1(3, 1, p.SV.DIFF, film, p.SO);
   EXPECT_NEAR(p.SV.DIFF(1), 0.125f * 8.0e-9f, 1.0e-15f);
   EXPECT_NEAR(p.SV.DIFF(2), 1.1f * 0.125f * 8.0e-9f, 1.0e-15f);
   EXPECT_NEAR(p.SV.DIFF(3), 0.008f * 8.0e-9f, 1.0e-16f);
 }
 
 // The dispersive flux DISPER |v| theta dc/dz is DISPER |QSL| dc/dz: the conductance does not
-// depend on the water content of the interface.
-TEST(SoluteCoefficients, DispersionAddsWithFluxMagnitude) {
+// depend on the water content of the interface, nor on the direction of the flux.
+TEST(SoluteCoefficients, DispersionFollowsFluxMagnitude) {
   Profile p(3, 0.1f, 0.3f, 1);
   p.S.VLCDT(1) = p.S.VLCDT(2) = 0.5f;
   p.SO.DISPER(1) = p.SO.DISPER(2) = 0.04f;
   p.FX.QSL(1) = -1.0e-6f;
   p.FX.QSL(2) = 1.0e-6f;
-  p.SV.CON(1) = p.SV.CON(2) = 1.0e-8f;
-  SALTK2(p.SV.CON, p.S, p.FX.QSL, p.SO);
-  EXPECT_NEAR(p.SV.CON(1), 1.0e-8f + 1.0e-6f * 0.04f / 0.1f, 1.0e-12f);
-  EXPECT_NEAR(p.SV.CON(2), 1.0e-8f + 1.0e-6f * 0.04f / 0.1f, 1.0e-12f);
+  Array1<float, MXSOIL> disp;
+  SALTK2(disp, p.S, p.FX.QSL, p.SO);
+  EXPECT_NEAR(disp(1), 1.0e-6f * 0.04f / 0.1f, 1.0e-12f);
+  EXPECT_NEAR(disp(2), 1.0e-6f * 0.04f / 0.1f, 1.0e-12f);
 }
 
 // The debug record: one fixed-column record per soil node.

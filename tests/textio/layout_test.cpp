@@ -137,6 +137,73 @@ TEST(LayoutFormat, RejectsValuesOfTheWrongTypeNamingTheLayout) {
   }
 }
 
+// The records of a list of values, as a file takes them.
+template <class List>
+std::string written(const char* layout, const List& values) {
+  Records out;
+  Layout(layout).format(values, out);
+  return std::string(out.text());
+}
+
+Numbers numbersOf(const Values& values) {
+  Numbers n;
+  for (const Value& v : values) {
+    if (const int* i = std::get_if<int>(&v)) n.add(*i);
+    if (const float* x = std::get_if<float>(&v)) n.add(*x);
+  }
+  return n;
+}
+
+// A value repeated in a run of fixed-point fields shows as its field written alone: the copy of
+// the field before never stands for a value of other bits (zero after negative zero), a field
+// the general conversion wrote, or one wider than the room of the narrow copy.
+TEST(LayoutFormat, RepeatedValuesInARunShowAsTheirOwnFields) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Values run = {0.0f,    0.0f,    -0.0f,  -0.0f,  0.0f,    99.95f, 99.95f, 999.96f, 999.96f,
+                      9.9999f, 9.9999f, 1.0e10f, 1.0e10f, nan,   nan,    inf,    inf,     -inf,
+                      -0.04f,  -0.04f,  0.05f,  0.05f,  1,       1,      1.0f,   -1.5f,   -1.5f};
+  const int fields[][2] = {{6, 1}, {6, 3}, {4, 1}, {3, 0}, {16, 2}, {17, 2}, {24, 5}};
+  for (const auto& wd : fields) {
+    std::string expected;
+    for (const Value& v : run) {
+      const float x = std::holds_alternative<int>(v) ? static_cast<float>(std::get<int>(v)) : std::get<float>(v);
+      expected += formatF(x, wd[0], wd[1]);
+    }
+    expected += "\r\n";
+    const std::string layout = "99F" + std::to_string(wd[0]) + "." + std::to_string(wd[1]);
+    EXPECT_EQ(written(layout.c_str(), run), expected) << layout;
+    EXPECT_EQ(written(layout.c_str(), numbersOf(run)), expected) << layout;
+  }
+}
+
+// A record of numbers only gives the characters of the same values in Values, over every kind
+// of field, restarts and stops; a value of the wrong type is refused alike.
+TEST(LayoutFormat, NumbersWriteAsTheSameValues) {
+  const struct {
+    const char* layout;
+    Values values;
+  } cases[] = {
+      {"1X,2I3,I5,I3,1X,11F6.1", {2, 3, 1998, 1, 5.7f, 99.9f, 99.9f, 99.9f, 1.7f, -0.0f, -12.25f}},
+      {"1X,2I3,I5,I3,1X,11F6.3", {2, 3, 1998, 1, 0.612f, 9.999f, 9.999f, 99.9996f, 0.0005f}},
+      {"I4,3(F6.2)", {1, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f}},
+      {"1X,2I3,I5,50E10.3", {1, 2, 3, 1.0e-30f, -2.5e12f, 0.0f, 3, std::numeric_limits<float>::infinity()}},
+      {"I2,G12.4,F4.2,' end'", {-5, 123.456f, 0.5f}},
+      {"' DAY',I3,' HOUR',I3", {7}},
+      {"I3,F5.1", {100000, 1.0e6f}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written(c.layout, numbersOf(c.values)), written(c.layout, c.values)) << c.layout;
+  }
+  Numbers real;
+  real.add(1.5f);
+  Numbers integer;
+  integer.add(3);
+  EXPECT_THROW(written("I4", real), std::logic_error);
+  EXPECT_THROW(written("A5", integer), std::logic_error);
+  EXPECT_THROW(written("'abc'", integer), std::logic_error);
+}
+
 TEST(FreeFormat, RecordsBeginWithABlankAndBreakBeforeTheWidth) {
   const std::string longText(100, 'x');
   // A record: a blank, then the text (appended, since GCC 12 at -O3 warns wrongly of overlap
