@@ -150,12 +150,12 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     WORK.SUMET = 0.0f;
     WORK.SUMEV = 0.0f;
     WORK.FRACTN = 1.0f;
-    for (int I = 1; I <= NC; ++I) {
-      WORK.PEVAP(I) = 0.0f;
-      WORK.RSTOM(I) = 0.0f;
-      WORK.HUMID(I) = 0.0f;
-      WORK.VTSLOP(I) = 0.0f;
-    }
+    // Cleared whole (no layer beyond NC is ever set): a fixed-size clear is a few stores, a
+    // clear of NC entries a library call each.
+    WORK.PEVAP.fill(0.0f);
+    WORK.RSTOM.fill(0.0f);
+    WORK.HUMID.fill(0.0f);
+    WORK.VTSLOP.fill(0.0f);
     if (E.CS.TOTLAI(J) == 0.0f) {
       TRNSP(J) = 0.0f;
       continue;
