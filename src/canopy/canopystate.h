@@ -58,11 +58,13 @@ struct LeaftSaved {
   Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
   Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
   // Fixed within a sub-step, set with the boundary-layer resistances: the leaves' heat
-  // conductance to the air GH (W/m2/K), their heat storage CS (W/m2/K), and the factor of the
-  // long-wave derivative that does not depend on the leaf temperature, A1LWR / TK**3 (W/m2/K4).
+  // conductance to the air GH (W/m2/K), their heat storage CS (W/m2/K), the factor of the
+  // long-wave derivative that does not depend on the leaf temperature, A1LWR / TK**3 (W/m2/K4),
+  // and the layer's dead dry mass.
   Array2<float, MXPLNT, MXCAN> GH{};
   Array2<float, MXPLNT, MXCAN> CS{};
   Array2<float, MXPLNT, MXCAN> A1FAC{};
+  Array1<float, MXCAN> DRYDEAD{};        // dry mass of all dead material in layer I (kg/m2)
   // The soil nodes of species J's roots, in order of depth, for the sub-step (the roots stay
   // as they are all step): ROOTED(N, J) the N-th of the NROOTED(J) nodes where ROOTDN and RROOT
   // are positive, CONDUCT(N, J) the N-th of the NCONDUCT(J) nodes where RROOT is not 0.

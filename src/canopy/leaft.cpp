@@ -3,6 +3,7 @@
 // loss; the layer sums are the heat and vapour sources of the canopy air and their derivatives.
 #include "canopy/leaft.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "canopy/deadcan.h"
@@ -110,8 +111,9 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
     // re-solution for changed solute concentrations keeps them, so that it solves the same
     // equations as the iterations it continues. With them the sub-step's fixed leaf values:
-    // the conductance and storage of the leaves, and the long-wave factor of their share of
-    // the layer's interception (the canopy and its transmission stay as they are all step).
+    // the conductance and storage of the leaves, the long-wave factor of their share of the
+    // layer's interception and the dry mass of the layer's dead material (the canopy and its
+    // transmission stay as they are all step).
     if (FRESH) {
       for (int J = 1; J <= NPLANT; ++J) {
         const float TERM = std::sqrt(E.PL.DCHAR(J) / E.TB.WINDC(I)) * CN.PRESUR / CN.UGAS /
@@ -137,12 +139,15 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     } else {
       for (int J = 1; J <= NPLANT; ++J) WORK.A1LWR(J, I) = 0.0f;
     }
-    float DRYDEAD = 0.0f;
-    for (int J = 1; J <= NPLANT; ++J) {
-      if (E.PL.ITYPE(J) == 0) DRYDEAD += E.CS.DRYCAN(J, I);
-      LY.GHELD(J, I) = 0.0f;
+    if (FRESH) {
+      float DRYDEAD = 0.0f;
+      for (int J = 1; J <= NPLANT; ++J)
+        if (E.PL.ITYPE(J) == 0) DRYDEAD += E.CS.DRYCAN(J, I);
+      SV.DRYDEAD(I) = DRYDEAD;
     }
-    WORK.DRYDEAD(I) = DRYDEAD;
+    WORK.DRYDEAD(I) = SV.DRYDEAD(I);
+    // The layer's column of GHELD cleared whole, MXPLNT entries (a few stores).
+    std::fill_n(&LY.GHELD(1, I), MXPLNT, 0.0f);
   }
 
   // 3. Each species by its branch.

@@ -41,8 +41,9 @@ struct CanopyEnvironment {
 // the boundary-layer resistances are computed from E.TB.WINDC and CAN.TCDT and every species
 // starts afresh; so are the values fixed within the sub-step that SV keeps for the later
 // solutions: the leaves' heat conductance and storage (from E.CS.CANLAI, DRYCAN and
-// E.SC.W.DT), the long-wave factor of their share of the interception (E.TR) and the rooted
-// soil nodes of each species (E.CS.ROOTDN, RROOT).
+// E.SC.W.DT), the long-wave factor of their share of the interception (E.TR), the dry mass of
+// each layer's dead material (E.PL.ITYPE, E.CS.DRYCAN) and the rooted soil nodes of each
+// species (E.CS.ROOTDN, RROOT).
 // Updates CAN.TLCDT, CAN.WCANDT (dead material), CAN.PCANDT (living species); SV.
 // Sets TRNSP(1 .. NPLANT+1) (kg/m2/s: per species its transpiration weighted by the transpiring
 // fraction of the step plus its evaporation of intercepted water, or the evaporation of a dead
