@@ -49,16 +49,7 @@ float stomatalOpening(int J, float SWDOWN, float TC, float VAPDEF, const Plants&
 }
 
 void stomatalResistance(int J, float FSTOM, float& RSTOM, float& DRSDPLF, float PLEAF, const Plants& PL) {
-  // Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
-  const float RATIO = PLEAF / PL.PLEAF0(J);
-  if (RATIO > 0.0f) {
-    const float POWER = std::pow(RATIO, PL.RSTEXP(J));
-    RSTOM = PL.RSTOM0(J) * (1.0f + POWER) / FSTOM;
-    DRSDPLF = PL.RSTOM0(J) * PL.RSTEXP(J) * (POWER / RATIO) / PL.PLEAF0(J) / FSTOM;
-  } else {
-    RSTOM = PL.RSTOM0(J) / FSTOM;
-    DRSDPLF = 0.0f;
-  }
+  stomatalResistance(PL.RSTOM0(J), PL.RSTEXP(J), PL.PLEAF0(J), FSTOM, RSTOM, DRSDPLF, PLEAF);
 }
 
 void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, float TC,

@@ -179,6 +179,11 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
   const float LV = CN.LV;
   const float FRACTN = WORK.FRACTN;
   const float LVFRACTN = LV * FRACTN;
+  const float RSTOM0 = E.PL.RSTOM0(J), RSTEXP = E.PL.RSTEXP(J), PLEAF0 = E.PL.PLEAF0(J);
+  // The radiation the leaves absorb stays through the passes.
+  Array1<float, MXCAN> Q{};
+  for (int I = 1; I <= NC; ++I)
+    if (CS.CANLAI(J, I) > 0.0f) Q(I) = leafQ(E, J, I);
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
     const float PX = PXYLEM;
@@ -193,7 +198,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       float DRSDPLF = 0.0f;
       if (PASS > 1) VSLOPE(WORK.VTSLOP(I), WORK.SATV(I), CAN.TLCDT(J, I), CN);
       const float SATV = WORK.SATV(I);
-      stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), E.PL);
+      stomatalResistance(RSTOM0, RSTEXP, PLEAF0, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I));
       const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
       float F1I = (SATV - WORK.AVGVAP(I)) * L / RT;
       float ET = 0.0f;
@@ -221,8 +226,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
       F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) +
-              leafQ(E, J, I);
+              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) + Q(I);
     }
     WORK.SUMET = SUMET;
     // The water balance of the plant.
