@@ -189,6 +189,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
     const float PX = PXYLEM;
     float SUMET = 0.0f;
     float DF3DX = 0.0f;
+    Array1<float, MXCAN> AA1{}, CC1{};
     for (int I = 1; I <= NC; ++I) {
       const float L = CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
@@ -221,12 +222,17 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
         WORK.PLEAF(I) = PX;
       }
       SV.ETCAN(J, I) = ET;
-      F1(I) = F1I;
       // The leaves' water over the step: what they transpire during the part FRACTN of it,
       // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
-      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) + Q(I);
+      const float F2I = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
+                        (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) + Q(I);
+      F2(I) = F2I;
+      // The layer's elimination of the leaf temperature, which needs only its own rows.
+      const float r = DF1DT(I) / DF2DT(I);
+      AA1(I) = DF1DP(I) - r * DF2DP(I);
+      CC1(I) = DF1DX(I) - r * DF2DX(I);
+      F1(I) = F1I - r * F2I;
     }
     WORK.SUMET = SUMET;
     // The water balance of the plant.
@@ -238,14 +244,9 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       SV.INIT(J) = 1;
       return false;
     }
-    // Elimination by layers, the xylem correction, back substitution.
-    Array1<float, MXCAN> AA1{}, CC1{};
+    // Elimination of the leaf potentials by layers, the xylem correction, back substitution.
     for (int I = 1; I <= NC; ++I) {
       if (CS.CANLAI(J, I) <= 0.0f) continue;
-      const float r = DF1DT(I) / DF2DT(I);
-      AA1(I) = DF1DP(I) - r * DF2DP(I);
-      CC1(I) = DF1DX(I) - r * DF2DX(I);
-      F1(I) -= r * F2(I);
       CC3 -= DF3DP(I) / AA1(I) * CC1(I);
       F3 -= DF3DP(I) / AA1(I) * F1(I);
     }
