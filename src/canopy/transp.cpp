@@ -313,10 +313,16 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
   }
   // The stomatal opening of each layer is fixed within the solution: its light, air
   // temperature and vapour deficit do not change.
+  // Without the reduction by light, temperature and vapour deficit every layer is fully open
+  // (only layers with leaves and the first are read).
   Array1<float, MXCAN> FSTOM{};
-  for (int I = 1; I <= CAN.NC; ++I) {
-    if (I == 1 || E.CS.CANLAI(J, I) > 0.0f)
-      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), E.PL, E.CN);
+  if (E.PL.ISTOMATE != 2) {
+    FSTOM.fill(1.0f);
+  } else {
+    for (int I = 1; I <= CAN.NC; ++I) {
+      if (I == 1 || E.CS.CANLAI(J, I) > 0.0f)
+        FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), E.PL, E.CN);
+    }
   }
   float VAPDEF = 0.0f, RVAVG = 0.0f;
   plantDeficit(E, CAN, SV, WORK, J, VAPDEF, RVAVG);
