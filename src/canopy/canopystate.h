@@ -72,6 +72,17 @@ struct LeaftSaved {
   Array1<int, MXPLNT> NROOTED{};
   Array2<int, MXSOIL, MXPLNT> CONDUCT{};
   Array1<int, MXPLNT> NCONDUCT{};
+  // The driest of species J's rooted nodes, MINNODE(J), and the node of largest potential per
+  // root conductance, MAXNODE(J) (0 without rooted nodes), depend on the rooted nodes and the
+  // soil potential the roots see. They are kept while KEPTSET(J) = 1, for the potentials
+  // AVGMAT(1 .. NKEPT) of the solution that found them: all are cleared when a solution sees
+  // potentials that differ in a bit, and NKEPT = 0 (nothing kept) from the first solution of
+  // a sub-step, which finds the rooted nodes anew.
+  Array1<int, MXPLNT> MINNODE{};
+  Array1<int, MXPLNT> MAXNODE{};
+  Array1<int, MXPLNT> KEPTSET{};
+  Array1<float, MXSOIL> AVGMAT{};
+  int NKEPT = 0;
   // Wet leaves evaporate at the temperature of their long-wave balance, the same for both
   // solutions of an iteration: its vapour density and slope are kept for the second.
   Array2<LeafVapourAt, MXPLNT, MXCAN> VAPLWR{};

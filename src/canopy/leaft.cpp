@@ -74,6 +74,7 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
   }
   TRNSP(NPLANT + 1) = 0.0f;
   if (FRESH) {
+    SV.NKEPT = 0;  // the kept rooted nodes of the species were those of the last sub-step
     for (int J = 1; J <= NPLANT; ++J) {
       SV.NROOTED(J) = 0;
       SV.NCONDUCT(J) = 0;

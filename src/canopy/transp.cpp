@@ -304,8 +304,26 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
 
 void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
             Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
-  int MIN = 0, MAX = 0;
-  if (!rootedNodes(E, SV, WORK, J, MIN, MAX)) {
+  // The rooted nodes of the last solution while the soil potentials are the same; checked by
+  // the first transpiring species of the call.
+  if (!WORK.KEPTCHECKED) {
+    const int NS = E.SOIL.NS;
+    if (SV.NKEPT != NS || !sameBits(NS, WORK.AVGMAT, SV.AVGMAT)) {
+      SV.AVGMAT = WORK.AVGMAT;
+      SV.NKEPT = NS;
+      SV.KEPTSET.fill(0);
+    }
+    WORK.KEPTCHECKED = true;
+  }
+  if (SV.KEPTSET(J) == 0) {
+    int MIN = 0, MAX = 0;
+    rootedNodes(E, SV, WORK, J, MIN, MAX);
+    SV.MINNODE(J) = MIN;
+    SV.MAXNODE(J) = MAX;
+    SV.KEPTSET(J) = 1;
+  }
+  const int MIN = SV.MINNODE(J), MAX = SV.MAXNODE(J);
+  if (MIN == 0) {
     // A plant without roots cannot draw water: its stomata stay shut.
     shut(E, CAN, SV, WORK, J);
     SV.INIT(J) = 1;
