@@ -58,11 +58,13 @@ struct LeaftSaved {
   Array1<float, MXPLNT> PXYLEM{};        // xylem water potential (m)
   Array2<float, MXPLNT, MXCAN> ETCAN{};  // water lost by species J in layer I (kg/m2/s)
   // Fixed within a sub-step, set with the boundary-layer resistances: the leaves' heat
-  // conductance to the air GH (W/m2/K), their heat storage CS (W/m2/K), and the factor of the
-  // long-wave derivative that does not depend on the leaf temperature, A1LWR / TK**3 (W/m2/K4).
+  // conductance to the air GH (W/m2/K), their heat storage CS (W/m2/K), the factor of the
+  // long-wave derivative that does not depend on the leaf temperature, A1LWR / TK**3 (W/m2/K4),
+  // and the layer's dead dry mass.
   Array2<float, MXPLNT, MXCAN> GH{};
   Array2<float, MXPLNT, MXCAN> CS{};
   Array2<float, MXPLNT, MXCAN> A1FAC{};
+  Array1<float, MXCAN> DRYDEAD{};        // dry mass of all dead material in layer I (kg/m2)
   // The soil nodes of species J's roots, in order of depth, for the sub-step (the roots stay
   // as they are all step): ROOTED(N, J) the N-th of the NROOTED(J) nodes where ROOTDN and RROOT
   // are positive, CONDUCT(N, J) the N-th of the NCONDUCT(J) nodes where RROOT is not 0.
@@ -70,6 +72,17 @@ struct LeaftSaved {
   Array1<int, MXPLNT> NROOTED{};
   Array2<int, MXSOIL, MXPLNT> CONDUCT{};
   Array1<int, MXPLNT> NCONDUCT{};
+  // The driest of species J's rooted nodes, MINNODE(J), and the node of largest potential per
+  // root conductance, MAXNODE(J) (0 without rooted nodes), depend on the rooted nodes and the
+  // soil potential the roots see. They are kept while KEPTSET(J) = 1, for the potentials
+  // AVGMAT(1 .. NKEPT) of the solution that found them: all are cleared when a solution sees
+  // potentials that differ in a bit, and NKEPT = 0 (nothing kept) from the first solution of
+  // a sub-step, which finds the rooted nodes anew.
+  Array1<int, MXPLNT> MINNODE{};
+  Array1<int, MXPLNT> MAXNODE{};
+  Array1<int, MXPLNT> KEPTSET{};
+  Array1<float, MXSOIL> AVGMAT{};
+  int NKEPT = 0;
   // Wet leaves evaporate at the temperature of their long-wave balance, the same for both
   // solutions of an iteration: its vapour density and slope are kept for the second.
   Array2<LeafVapourAt, MXPLNT, MXCAN> VAPLWR{};

@@ -9,6 +9,13 @@ namespace talm {
 
 namespace {
 
+// The smaller and the greater of X and the number C as std::fmin and std::fmax give them, C
+// also when X is not a number (the comparison is then false); a single instruction each where
+// the library functions are calls. C is never a NaN here, and X and C are never both zero, so
+// the sign of a zero result cannot depend on the form.
+float lesser(float X, float C) { return X < C ? X : C; }
+float greater(float X, float C) { return X > C ? X : C; }
+
 // Ratio sigma_w / u* and the length of the Lagrangian time scale at a height.
 struct Profile {
   float SIG = 0.0f;
@@ -26,7 +33,7 @@ struct Profile {
 // layout of the canopy starts with whole moves.
 float relaxedStability(int I, float STABL, bool FRESH, CantkSaved& SV) {
   if (FRESH) {
-    SV.OMEGA(I) = std::fmin(1.0f, 2.0f * SV.OMEGA(I));
+    SV.OMEGA(I) = lesser(2.0f * SV.OMEGA(I), 1.0f);
     SV.MOVE(I) = 0.0f;
   }
   const float MOVE = STABL - SV.STABL(I);
@@ -143,11 +150,11 @@ void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1
     float STABL = 0.0f;
     if (DU * DU > 0.0f) {
       const float RI = CN.G * DTC * (ZC(I + 1) - ZC(I)) / (TC(I) + TKELVIN) / (DU * DU);
-      STABL = RI <= 0.0f ? RI : std::fmin(RI, 0.175f) / (1.0f - 5.0f * std::fmin(RI, 0.175f));
+      STABL = RI <= 0.0f ? RI : lesser(RI, 0.175f) / (1.0f - 5.0f * lesser(RI, 0.175f));
     } else if (DTC != 0.0f) {
       STABL = DTC > 0.0f ? 1.0f : -2.0f;
     }
-    STABL = std::fmax(-2.0f, std::fmin(STABL, 1.0f));
+    STABL = greater(lesser(STABL, 1.0f), -2.0f);
     STABL = relaxedStability(I, STABL, FRESH, SV);
     const float PHIH = STABL >= 0.0f ? 1.0f + 5.0f * STABL : 1.0f / std::sqrt(1.0f - 16.0f * STABL);
 
@@ -159,7 +166,7 @@ void CANTK(int ITER, bool FRESH, int NC, Array1<float, MXCAN>& CON, const Array1
     const float RESIST = SV.R0(I) * PHIH / USTAR1;
     const float FLOOR = CN.TKA / (ZC(I + 1) - ZC(I));
     const float TKCAN = CN.RHOA * CN.CA / RESIST;
-    CON(I) = (USTAR1 > 0.0f && RESIST > 0.0f && std::isfinite(RESIST)) ? std::fmax(TKCAN, FLOOR)
+    CON(I) = (USTAR1 > 0.0f && RESIST > 0.0f && std::isfinite(RESIST)) ? greater(TKCAN, FLOOR)
                                                                         : FLOOR;
   }
 }

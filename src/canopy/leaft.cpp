@@ -3,6 +3,7 @@
 // loss; the layer sums are the heat and vapour sources of the canopy air and their derivatives.
 #include "canopy/leaft.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "canopy/deadcan.h"
@@ -48,16 +49,7 @@ float stomatalOpening(int J, float SWDOWN, float TC, float VAPDEF, const Plants&
 }
 
 void stomatalResistance(int J, float FSTOM, float& RSTOM, float& DRSDPLF, float PLEAF, const Plants& PL) {
-  // Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
-  const float RATIO = PLEAF / PL.PLEAF0(J);
-  if (RATIO > 0.0f) {
-    const float POWER = std::pow(RATIO, PL.RSTEXP(J));
-    RSTOM = PL.RSTOM0(J) * (1.0f + POWER) / FSTOM;
-    DRSDPLF = PL.RSTOM0(J) * PL.RSTEXP(J) * (POWER / RATIO) / PL.PLEAF0(J) / FSTOM;
-  } else {
-    RSTOM = PL.RSTOM0(J) / FSTOM;
-    DRSDPLF = 0.0f;
-  }
+  stomatalResistance(PL.RSTOM0(J), PL.RSTEXP(J), PL.PLEAF0(J), FSTOM, RSTOM, DRSDPLF, PLEAF);
 }
 
 void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, float TC,
@@ -82,6 +74,7 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
   }
   TRNSP(NPLANT + 1) = 0.0f;
   if (FRESH) {
+    SV.NKEPT = 0;  // the kept rooted nodes of the species were those of the last sub-step
     for (int J = 1; J <= NPLANT; ++J) {
       SV.NROOTED(J) = 0;
       SV.NCONDUCT(J) = 0;
@@ -110,8 +103,9 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     // The leaf resistances and the fresh start belong to the sub-step's first iteration; a
     // re-solution for changed solute concentrations keeps them, so that it solves the same
     // equations as the iterations it continues. With them the sub-step's fixed leaf values:
-    // the conductance and storage of the leaves, and the long-wave factor of their share of
-    // the layer's interception (the canopy and its transmission stay as they are all step).
+    // the conductance and storage of the leaves, the long-wave factor of their share of the
+    // layer's interception and the dry mass of the layer's dead material (the canopy and its
+    // transmission stay as they are all step).
     if (FRESH) {
       for (int J = 1; J <= NPLANT; ++J) {
         const float TERM = std::sqrt(E.PL.DCHAR(J) / E.TB.WINDC(I)) * CN.PRESUR / CN.UGAS /
@@ -137,12 +131,15 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     } else {
       for (int J = 1; J <= NPLANT; ++J) WORK.A1LWR(J, I) = 0.0f;
     }
-    float DRYDEAD = 0.0f;
-    for (int J = 1; J <= NPLANT; ++J) {
-      if (E.PL.ITYPE(J) == 0) DRYDEAD += E.CS.DRYCAN(J, I);
-      LY.GHELD(J, I) = 0.0f;
+    if (FRESH) {
+      float DRYDEAD = 0.0f;
+      for (int J = 1; J <= NPLANT; ++J)
+        if (E.PL.ITYPE(J) == 0) DRYDEAD += E.CS.DRYCAN(J, I);
+      SV.DRYDEAD(I) = DRYDEAD;
     }
-    WORK.DRYDEAD(I) = DRYDEAD;
+    WORK.DRYDEAD(I) = SV.DRYDEAD(I);
+    // The layer's column of GHELD cleared whole, MXPLNT entries (a few stores).
+    std::fill_n(&LY.GHELD(1, I), MXPLNT, 0.0f);
   }
 
   // 3. Each species by its branch.
@@ -150,12 +147,12 @@ void LEAFT(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV,
     WORK.SUMET = 0.0f;
     WORK.SUMEV = 0.0f;
     WORK.FRACTN = 1.0f;
-    for (int I = 1; I <= NC; ++I) {
-      WORK.PEVAP(I) = 0.0f;
-      WORK.RSTOM(I) = 0.0f;
-      WORK.HUMID(I) = 0.0f;
-      WORK.VTSLOP(I) = 0.0f;
-    }
+    // Cleared whole (no layer beyond NC is ever set): a fixed-size clear is a few stores, a
+    // clear of NC entries a library call each.
+    WORK.PEVAP.fill(0.0f);
+    WORK.RSTOM.fill(0.0f);
+    WORK.HUMID.fill(0.0f);
+    WORK.VTSLOP.fill(0.0f);
     if (E.CS.TOTLAI(J) == 0.0f) {
       TRNSP(J) = 0.0f;
       continue;

@@ -3,6 +3,8 @@
 // the water exchanged by dead plant material; the heat and vapour the plants give to the air.
 #pragma once
 
+#include <cmath>
+
 #include "atmosphere/atmospherestate.h"
 #include "atmosphere/atstab.h"
 #include "canopy/canopystate.h"
@@ -41,8 +43,9 @@ struct CanopyEnvironment {
 // the boundary-layer resistances are computed from E.TB.WINDC and CAN.TCDT and every species
 // starts afresh; so are the values fixed within the sub-step that SV keeps for the later
 // solutions: the leaves' heat conductance and storage (from E.CS.CANLAI, DRYCAN and
-// E.SC.W.DT), the long-wave factor of their share of the interception (E.TR) and the rooted
-// soil nodes of each species (E.CS.ROOTDN, RROOT).
+// E.SC.W.DT), the long-wave factor of their share of the interception (E.TR), the dry mass of
+// each layer's dead material (E.PL.ITYPE, E.CS.DRYCAN) and the rooted soil nodes of each
+// species (E.CS.ROOTDN, RROOT).
 // Updates CAN.TLCDT, CAN.WCANDT (dead material), CAN.PCANDT (living species); SV.
 // Sets TRNSP(1 .. NPLANT+1) (kg/m2/s: per species its transpiration weighted by the transpiring
 // fraction of the step plus its evaporation of intercepted water, or the evaporation of a dead
@@ -67,5 +70,22 @@ void STOMATES(int J, float& RSTOM, float& DRSDPLF, float PLEAF, float SWDOWN, fl
 // opening.
 float stomatalOpening(int J, float SWDOWN, float TC, float VAPDEF, const Plants& PL, const CONSTN& CN);
 void stomatalResistance(int J, float FSTOM, float& RSTOM, float& DRSDPLF, float PLEAF, const Plants& PL);
+
+// The same for the species' resistance RSTOM0 (s/m) of open stomata, its exponent RSTEXP (-)
+// and the critical leaf potential PLEAF0 (m), as values: in the inner loops of the leaf solution
+// they stay in registers however the loop's stores might alias the plant parameters.
+inline void stomatalResistance(float RSTOM0, float RSTEXP, float PLEAF0, float FSTOM, float& RSTOM,
+                               float& DRSDPLF, float PLEAF) {
+  // Closure with falling leaf potential; a turgid leaf (PLEAF >= 0) is fully open.
+  const float RATIO = PLEAF / PLEAF0;
+  if (RATIO > 0.0f) {
+    const float POWER = std::pow(RATIO, RSTEXP);
+    RSTOM = RSTOM0 * (1.0f + POWER) / FSTOM;
+    DRSDPLF = RSTOM0 * RSTEXP * (POWER / RATIO) / PLEAF0 / FSTOM;
+  } else {
+    RSTOM = RSTOM0 / FSTOM;
+    DRSDPLF = 0.0f;
+  }
+}
 
 }  // namespace talm

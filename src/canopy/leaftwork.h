@@ -31,6 +31,7 @@ struct LeafWork {
   float SUMET = 0.0f;   // transpiration, or evaporation from dead material (kg/m2/s)
   float SUMEV = 0.0f;   // evaporation of intercepted water (kg/m2/s)
   float FRACTN = 1.0f;  // fraction of the step during which the species transpires (-)
+  bool KEPTCHECKED = false;  // whether SV's kept rooted nodes were checked against AVGMAT
 };
 
 // Leaf conductance for heat GH (W/m2/K), heat storage CS (W/m2/K) and absorbed radiation Q

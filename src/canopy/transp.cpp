@@ -179,11 +179,17 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
   const float LV = CN.LV;
   const float FRACTN = WORK.FRACTN;
   const float LVFRACTN = LV * FRACTN;
+  const float RSTOM0 = E.PL.RSTOM0(J), RSTEXP = E.PL.RSTEXP(J), PLEAF0 = E.PL.PLEAF0(J);
+  // The radiation the leaves absorb stays through the passes.
+  Array1<float, MXCAN> Q{};
+  for (int I = 1; I <= NC; ++I)
+    if (CS.CANLAI(J, I) > 0.0f) Q(I) = leafQ(E, J, I);
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
     const float PX = PXYLEM;
     float SUMET = 0.0f;
     float DF3DX = 0.0f;
+    Array1<float, MXCAN> AA1{}, CC1{};
     for (int I = 1; I <= NC; ++I) {
       const float L = CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
@@ -193,7 +199,7 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       float DRSDPLF = 0.0f;
       if (PASS > 1) VSLOPE(WORK.VTSLOP(I), WORK.SATV(I), CAN.TLCDT(J, I), CN);
       const float SATV = WORK.SATV(I);
-      stomatalResistance(J, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I), E.PL);
+      stomatalResistance(RSTOM0, RSTEXP, PLEAF0, FSTOM(I), WORK.RSTOM(I), DRSDPLF, WORK.PLEAF(I));
       const float RT = WORK.RSTOM(I) + SV.RVCAN(J, I);
       float F1I = (SATV - WORK.AVGVAP(I)) * L / RT;
       float ET = 0.0f;
@@ -216,13 +222,17 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
         WORK.PLEAF(I) = PX;
       }
       SV.ETCAN(J, I) = ET;
-      F1(I) = F1I;
       // The leaves' water over the step: what they transpire during the part FRACTN of it,
       // and the water they held and gave (PEVAP) before it ran out.
       const float TL = CAN.TLCDT(J, I);
-      F2(I) = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
-              (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) +
-              leafQ(E, J, I);
+      const float F2I = -(TL - CAN.TLC(J, I)) * leafCS(SV, J, I) - (TL - WORK.AVGTMP(I)) * leafGH(SV, J, I) -
+                        (TL - E.LWS.TLCLWR(J, I)) * WORK.A1LWR(J, I) - LV * (FRACTN * ET + WORK.PEVAP(I)) + Q(I);
+      F2(I) = F2I;
+      // The layer's elimination of the leaf temperature, which needs only its own rows.
+      const float r = DF1DT(I) / DF2DT(I);
+      AA1(I) = DF1DP(I) - r * DF2DP(I);
+      CC1(I) = DF1DX(I) - r * DF2DX(I);
+      F1(I) = F1I - r * F2I;
     }
     WORK.SUMET = SUMET;
     // The water balance of the plant.
@@ -234,14 +244,9 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
       SV.INIT(J) = 1;
       return false;
     }
-    // Elimination by layers, the xylem correction, back substitution.
-    Array1<float, MXCAN> AA1{}, CC1{};
+    // Elimination of the leaf potentials by layers, the xylem correction, back substitution.
     for (int I = 1; I <= NC; ++I) {
       if (CS.CANLAI(J, I) <= 0.0f) continue;
-      const float r = DF1DT(I) / DF2DT(I);
-      AA1(I) = DF1DP(I) - r * DF2DP(I);
-      CC1(I) = DF1DX(I) - r * DF2DX(I);
-      F1(I) -= r * F2(I);
       CC3 -= DF3DP(I) / AA1(I) * CC1(I);
       F3 -= DF3DP(I) / AA1(I) * F1(I);
     }
@@ -299,8 +304,26 @@ void extractRoots(const CanopyEnvironment& E, LeaftSaved& SV, LeafWork& WORK, in
 
 void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& WORK, int J,
             Array1<float, MXPLNT + 1>& TRNSP, Array1<float, MXSOIL>& XTRACT) {
-  int MIN = 0, MAX = 0;
-  if (!rootedNodes(E, SV, WORK, J, MIN, MAX)) {
+  // The rooted nodes of the last solution while the soil potentials are the same; checked by
+  // the first transpiring species of the call.
+  if (!WORK.KEPTCHECKED) {
+    const int NS = E.SOIL.NS;
+    if (SV.NKEPT != NS || !sameBits(NS, WORK.AVGMAT, SV.AVGMAT)) {
+      SV.AVGMAT = WORK.AVGMAT;
+      SV.NKEPT = NS;
+      SV.KEPTSET.fill(0);
+    }
+    WORK.KEPTCHECKED = true;
+  }
+  if (SV.KEPTSET(J) == 0) {
+    int MIN = 0, MAX = 0;
+    rootedNodes(E, SV, WORK, J, MIN, MAX);
+    SV.MINNODE(J) = MIN;
+    SV.MAXNODE(J) = MAX;
+    SV.KEPTSET(J) = 1;
+  }
+  const int MIN = SV.MINNODE(J), MAX = SV.MAXNODE(J);
+  if (MIN == 0) {
     // A plant without roots cannot draw water: its stomata stay shut.
     shut(E, CAN, SV, WORK, J);
     SV.INIT(J) = 1;
@@ -308,10 +331,16 @@ void TRANSP(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafWork& W
   }
   // The stomatal opening of each layer is fixed within the solution: its light, air
   // temperature and vapour deficit do not change.
+  // Without the reduction by light, temperature and vapour deficit every layer is fully open
+  // (only layers with leaves and the first are read).
   Array1<float, MXCAN> FSTOM{};
-  for (int I = 1; I <= CAN.NC; ++I) {
-    if (I == 1 || E.CS.CANLAI(J, I) > 0.0f)
-      FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), E.PL, E.CN);
+  if (E.PL.ISTOMATE != 2) {
+    FSTOM.fill(1.0f);
+  } else {
+    for (int I = 1; I <= CAN.NC; ++I) {
+      if (I == 1 || E.CS.CANLAI(J, I) > 0.0f)
+        FSTOM(I) = stomatalOpening(J, E.RAD.SWDOWN(I), WORK.AVGTMP(I), WORK.AVGDEF(I), E.PL, E.CN);
+    }
   }
   float VAPDEF = 0.0f, RVAVG = 0.0f;
   plantDeficit(E, CAN, SV, WORK, J, VAPDEF, RVAVG);

@@ -33,12 +33,12 @@ void LWRBAL(Radiation& R, LwrbalSaved& L, const Canopy& can, const Snow& snow,
     for (int I = 1; I <= NC; ++I)
       for (int J = 1; J <= can.NPLANT; ++J) L.TLCLWR(J, I) = can.TLCDT(J, I);
     const int NRX = GROUND == TopMaterial::Residue ? NR : 0;
-    LWRCAN(NC, NRX, NSP, ABOVE, EMITSFC, R, can, res, T, LW, step.W);
+    LWRCAN(NC, NRX, NSP, ABOVE, EMITSFC, R, can, res, T, LW, step.W, L.CAN);
   }
 
   if (GROUND != TopMaterial::Snow) {
     // 4. Without snow: residue alone, then the soil surface.
-    if (NR > 0 && NC == 0) LWRCAN(0, NR, NSP, ABOVE, EMITSFC, R, can, res, T, LW, step.W);
+    if (NR > 0 && NC == 0) LWRCAN(0, NR, NSP, ABOVE, EMITSFC, R, can, res, T, LW, step.W, L.CAN);
     R.LWSOIL = LW.EMITS * ABOVE - EMITSFC;
     if (NC == 0 && GROUND == TopMaterial::Soil) R.LWUP(1) = (1.0f - LW.EMITS) * ABOVE + EMITSFC;
   } else {

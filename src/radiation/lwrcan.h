@@ -27,9 +27,10 @@ inline float linearEmission(float EMIT, float T, float TDT, float WDT, float STE
 // transmission state T (TDIFFC, DIFKL, FDDU, TDIFFU). Sets R.LWCAN(J, 1 .. NC) with the layer
 // sum in J = NPLANT+1, R.LWRES(1 .. NR), R.LWDOWN and R.LWUP at the canopy levels
 // 1 .. NC+1 (with NC = 0 and no snow, R.LWUP(1)). A canopy layer without leaf area is taken
-// as fully transparent.
+// as fully transparent. S keeps the part of the system that does not depend on the
+// temperatures from one call to the next (made again when its inputs change).
 void LWRCAN(int NC, int NR, int NSP, float& ABOVE, float EMITSFC, Radiation& R,
             const Canopy& can, const Residue& res, const TransmissionState& T,
-            const LWRCOF& LW, const TimeWeights& TW);
+            const LWRCOF& LW, const TimeWeights& TW, LwrcanSaved& S);
 
 }  // namespace talm

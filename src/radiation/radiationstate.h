@@ -6,6 +6,7 @@
 
 #include "model/array.h"
 #include "model/capacities.h"
+#include "radiation/solvrad.h"
 
 namespace talm {
 
@@ -38,10 +39,31 @@ struct SwrbalSaved {
   float REFLECT = 0.0f;    // short-wave reflected by the snowpack (W/m2)
 };
 
+// The part of the long-wave level system of canopy and residue that does not depend on the
+// temperatures: the share of each species in its layer's interception and the eliminated
+// coefficients. It depends on the layout (NC, NR, NPLANT, snow or not beneath), the diffuse
+// transmission state (DIFKL, TDIFFC, FDDU, TDIFFU) and the emissivities; copies of all of them
+// are kept with it, and it is made again whenever one of them differs in a single bit, so that it
+// follows a new step, sub-step, canopy or residue whoever sets them.
+struct LwrcanSaved {
+  bool SET = false;
+  int NC = 0, NR = 0, NPLANT = 0;
+  bool SNOW = false;
+  float EMITC = 0.0f, EMITR = 0.0f, EMITS = 0.0f, EMITSP = 0.0f;
+  Array2<float, MXPLNT + 1, MXCAN> DIFKL{};
+  Array1<float, MXCAN> TDIFFC{};
+  Array1<float, MXPLNT> FDDU{};
+  Array1<float, MXRES + 1> TDIFFU{};
+  // Species J's share of the long-wave emitted by the leaves of layer I (-).
+  Array2<float, MXPLNT, MXCAN> FRACTN{};
+  RadFactors F;  // the level system's coefficients, eliminated
+};
+
 // Leaf temperatures of the long-wave balance of the current iteration.
 struct LwrbalSaved {
   Array2<float, MXPLNT, MXCAN> TLCLWR{};  // end-of-step leaf temperature used for the leaf
                                           // emission of species J in layer I (C)
+  LwrcanSaved CAN;                        // the fixed part of the long-wave system of LWRCAN
 };
 
 }  // namespace talm

@@ -39,4 +39,45 @@ void SOLVRAD(int NLAYR, RadEquations& A, RadEquations& B, RadEquations& C, RadEq
   RD(1) = D(1) / B(1);
 }
 
+void factorRadLevels(int NLAYR, RadEquations& A, const RadEquations& B, const RadEquations& C,
+                     RadFactors& F) {
+  F.NLAYR = NLAYR;
+  F.B = B;
+  F.C = C;
+  for (int n = 1; n <= NLAYR; ++n) {
+    float q = A(2 * n) / F.B(2 * n - 1);
+    F.B(2 * n) = F.B(2 * n) - q * F.C(2 * n - 1);
+    F.Q1(n) = q;
+
+    q = A(2 * n + 1) / F.B(2 * n - 1);
+    A(2 * n + 1) = -q * F.C(2 * n - 1);
+    F.Q2(n) = q;
+
+    q = A(2 * n + 1) / F.B(2 * n);
+    F.C(2 * n + 1) = F.C(2 * n + 1) - q * F.C(2 * n);
+    F.Q3(n) = q;
+  }
+  const int last = 2 * NLAYR + 2;
+  const float q = A(last) / F.B(last - 1);
+  F.B(last) = F.B(last) - q * F.C(last - 1);
+  F.Q1(NLAYR + 1) = q;
+}
+
+void solveRadLevels(const RadFactors& F, RadEquations& D, RadLevels& RD, RadLevels& RU) {
+  const int NLAYR = F.NLAYR;
+  for (int n = 1; n <= NLAYR; ++n) {
+    D(2 * n) = D(2 * n) - F.Q1(n) * D(2 * n - 1);
+    D(2 * n + 1) = D(2 * n + 1) - F.Q2(n) * D(2 * n - 1);
+    D(2 * n + 1) = D(2 * n + 1) - F.Q3(n) * D(2 * n);
+  }
+  const int last = 2 * NLAYR + 2;
+  D(last) = D(last) - F.Q1(NLAYR + 1) * D(last - 1);
+  RU(NLAYR + 1) = D(last) / F.B(last);
+  for (int n = NLAYR; n >= 1; --n) {
+    RD(n + 1) = (D(2 * n + 1) - F.C(2 * n + 1) * RU(n + 1)) / F.B(2 * n + 1);
+    RU(n) = (D(2 * n) - F.C(2 * n) * RU(n + 1)) / F.B(2 * n);
+  }
+  RD(1) = D(1) / F.B(1);
+}
+
 }  // namespace talm

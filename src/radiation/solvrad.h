@@ -21,4 +21,19 @@ using RadLevels = Array1<float, MXLEVEL>;
 void SOLVRAD(int NLAYR, RadEquations& A, RadEquations& B, RadEquations& C, RadEquations& D,
              RadLevels& RD, RadLevels& RU);
 
+// The elimination of SOLVRAD depends on A, B and C alone; for a system whose coefficients stay
+// while its right-hand sides change, it is done once (factorRadLevels) and each right-hand side
+// is then solved with it (solveRadLevels), by the same operations as SOLVRAD, so to the same bits.
+struct RadFactors {
+  int NLAYR = 0;
+  RadEquations B{}, C{};  // B and C after the elimination
+  // Multipliers of layer n: Q1 of equation 2n by 2n-1, Q2 of 2n+1 by 2n-1, Q3 of 2n+1 by 2n;
+  // Q1(NLAYR+1) that of the last equation by the one before.
+  RadLevels Q1{}, Q2{}, Q3{};
+};
+void factorRadLevels(int NLAYR, RadEquations& A, const RadEquations& B, const RadEquations& C,
+                     RadFactors& F);
+// D is destroyed; sets RD, RU(1 .. F.NLAYR+1).
+void solveRadLevels(const RadFactors& F, RadEquations& D, RadLevels& RD, RadLevels& RU);
+
 }  // namespace talm

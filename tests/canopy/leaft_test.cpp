@@ -170,6 +170,23 @@ TEST(LeaftTranspiration, ExtractionSumsToTranspiration) {
 // The leaf boundary-layer resistances are set on the first iteration of a sub-step from the
 // canopy air of that moment; a re-solution for changed solute concentrations (ITRSLT > 0, ITER
 // back at 1) keeps them, so that it goes on with the equations it converged on.
+// The driest rooted node and the one of largest potential per root conductance are kept from
+// one solution to the next while the soil potentials stay. When the first node dries out after
+// a solution in a uniform soil (which found it the wettest), a restart of the whole-plant
+// estimate must start from a node that is still wet, not from the dried one, whose potential
+// would shut the stomata at once.
+TEST(LeaftTranspiration, KeptRootedNodesFollowTheSoil) {
+  Column c = makeColumn(3);
+  c.leaft(1);
+  Soil& s = c.m.soil;
+  s.MAT(1) = s.MATDT(1) = -5.0e5f;
+  c.leaf.INIT(1) = 1;
+  c.leaft(2);
+  EXPECT_GT(c.TRNSP(1), 0.0f);
+  EXPECT_EQ(c.leaf.MAXNODE(1), 2);
+  EXPECT_EQ(c.leaf.MINNODE(1), 1);
+}
+
 TEST(LeaftResistances, KeptThroughReSolutions) {
   Column c = makeColumn(3);
   c.m.step.ITRSLT = 0;

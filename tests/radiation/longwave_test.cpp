@@ -222,6 +222,42 @@ TEST(Canopy, LeafEmissionIgnoresTheTimeWeightAndBareLayersAreTransparent) {
 }
 
 
+// The long-wave balance keeps the part of its system that does not depend on the temperatures
+// from one iteration to the next. After any of its inputs changes (a new step's transmission,
+// another layout, snow beneath) a balance that kept it must give what a first balance gives.
+TEST(Canopy, TheKeptSystemFollowsEveryChangeOfItsInputs) {
+  struct Change {
+    const char* what;
+    void (*apply)(LwColumn&);
+  };
+  const Change changes[] = {
+      {"interception of one species", [](LwColumn& c) { c.T.DIFKL(2, 2) = 0.1f; }},
+      {"layer sum of the interception", [](LwColumn& c) { c.T.DIFKL(3, 1) = 1.5f; }},
+      {"gap transmissivity", [](LwColumn& c) { c.T.TDIFFC(2) = 0.2f; }},
+      {"back-scattered share", [](LwColumn& c) { c.T.FDDU(1) = 0.9f; }},
+      {"residue transmissivity", [](LwColumn& c) { c.T.TDIFFU(1) = 0.8f; }},
+      {"one layer fewer", [](LwColumn& c) { c.can.NC = 2; }},
+      {"one residue node fewer", [](LwColumn& c) { c.res.NR = 1; }},
+      {"snow beneath the canopy", [](LwColumn& c) { c.withSnow(2, -1.0f, -0.5f); }},
+  };
+  for (const Change& k : changes) {
+    LwColumn kept;
+    kept.withCanopy(3);
+    kept.withResidue(2, 5.0f);
+    kept.run();
+    k.apply(kept);
+    LwColumn fresh = kept;
+    fresh.L = LwrbalSaved{};
+    kept.run();
+    fresh.run();
+    EXPECT_EQ(kept.R.LWCAN, fresh.R.LWCAN) << k.what;
+    EXPECT_EQ(kept.R.LWRES, fresh.R.LWRES) << k.what;
+    EXPECT_EQ(kept.R.LWDOWN, fresh.R.LWDOWN) << k.what;
+    EXPECT_EQ(kept.R.LWUP, fresh.R.LWUP) << k.what;
+    EXPECT_EQ(kept.R.LWSOIL, fresh.R.LWSOIL) << k.what;
+  }
+}
+
 // Gain of node "gain" after warming node "warm" by dT; nodes are identified by a small enum.
 enum class Node { Soil, SnowTop, Res1, Res2 };
 float& endTemp(LwColumn& c, Node n) {

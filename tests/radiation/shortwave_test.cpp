@@ -197,6 +197,35 @@ TEST(LevelSolver, SatisfiesItsEquations) {
   }
 }
 
+// Eliminated once and solved for several right-hand sides, a stack gives the fluxes of the
+// full solver to the last bit.
+TEST(LevelSolver, FactorsOnceForManyRightHandSides) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(0.0f, 0.45f);
+  for (int NLAYR : {1, 3, MXLAYR}) {
+    RadEquations A{}, B{}, C{};
+    B(1) = 1.0f;
+    for (int r = 2; r <= 2 * NLAYR + 2; ++r) {
+      A(r) = -u(gen);
+      B(r) = 1.0f;
+      C(r) = r == 2 * NLAYR + 2 ? 0.0f : -u(gen);
+    }
+    RadFactors F;
+    RadEquations AF = A;
+    factorRadLevels(NLAYR, AF, B, C, F);
+    for (int rhs = 0; rhs < 3; ++rhs) {
+      RadEquations D{};
+      for (int r = 1; r <= 2 * NLAYR + 2; ++r) D(r) = 100.0f * u(gen);
+      RadEquations A1 = A, B1 = B, C1 = C, D1 = D;
+      RadLevels RD{}, RU{}, RDF{}, RUF{};
+      SOLVRAD(NLAYR, A1, B1, C1, D1, RD, RU);
+      solveRadLevels(F, D, RDF, RUF);
+      EXPECT_TRUE(sameBits(NLAYR + 1, RD, RDF)) << NLAYR;
+      EXPECT_TRUE(sameBits(NLAYR + 1, RU, RUF)) << NLAYR;
+    }
+  }
+}
+
 // One step of the short-wave balance for a column without canopy.
 struct Column {
   Canopy can;
