@@ -34,32 +34,30 @@ struct SoilNodeConstants {
   SoilHtNode HT;        // solid make-up for the heat capacity
 };
 
-// The last evaluation of each property of one node, with the bits of the state it was made at.
+// The key of a property not yet evaluated: a signalling NaN, which neither arithmetic nor the
+// conversion of input produces, so that no state value has these bits.
+inline constexpr std::uint32_t UNSET = 0x7fa00001u;
+
+// The last evaluation of each property of one node, with the bits of the state it was made at
+// (UNSET before the first).
 struct SoilNodeProperties {
-  bool hasSlope = false;  // the saturated vapour density and its slope at TS are held
-  std::uint32_t slopeTS = 0;
+  // The state of each value below: the bits of the inputs it was evaluated at.
+  std::uint32_t slopeTS = UNSET;
   float S = 0.0f;     // slope of the saturated vapour density (kg/m3/K)
   float SATV = 0.0f;  // saturated vapour density (kg/m3)
-  bool hasHumid = false;  // the humidity of the vapour relation at MAT, TS, TLCONC is held
-  std::uint32_t humidMAT = 0, humidTS = 0, humidTLCONC = 0;
+  std::uint32_t humidMAT = UNSET, humidTS = UNSET, humidTLCONC = UNSET;
   float HUMID = 0.0f;  // relative humidity of the soil air (-)
-  bool hasHumidHT = false;  // the humidity of the heat capacity with solutes is held
-  std::uint32_t humidHTMAT = 0, humidHTTS = 0, humidHTTLCONC = 0;
-  float HUMIDHT = 0.0f;  // relative humidity of the soil air, heat capacity form (-)
-  bool hasEN = false;  // the vapour enhancement at VLC is held
-  std::uint32_t enVLC = 0;
+  std::uint32_t humidHTMAT = UNSET, humidHTTS = UNSET, humidHTTLCONC = UNSET;
+  float HUMIDHT = 0.0f;  // relative humidity of the soil air, heat capacity form with solutes (-)
+  std::uint32_t enVLC = UNSET;
   float EN = 0.0f;  // vapour enhancement factor (-)
-  bool hasHK = false;  // the hydraulic conductivity at MAT, VIC is held
-  std::uint32_t hkMAT = 0, hkVIC = 0;
+  std::uint32_t hkMAT = UNSET, hkVIC = UNSET;
   float HK = 0.0f;  // hydraulic conductivity (m/s)
-  bool hasTK = false;  // the thermal conductivity at VLC, VIC is held
-  std::uint32_t tkVLC = 0, tkVIC = 0;
+  std::uint32_t tkVLC = UNSET, tkVIC = UNSET;
   float TK = 0.0f;  // thermal conductivity (W/m/K)
-  bool hasVLC = false;  // the liquid content of the retention curve at MAT is held
-  std::uint32_t vlcMAT = 0;
+  std::uint32_t vlcMAT = UNSET;
   float VLC = 0.0f;  // liquid water content (m3/m3)
-  bool hasDLDM = false;  // the slope of the retention curve at MAT, VLC is held
-  std::uint32_t dldmMAT = 0, dldmVLC = 0;
+  std::uint32_t dldmMAT = UNSET, dldmVLC = UNSET;
   float DLDM = 0.0f;  // slope of the liquid content with the matric potential (1/m)
 };
 
@@ -84,10 +82,9 @@ struct SoilPropertyCache {
   // Saturated vapour density SATV (kg/m3) and its slope (returned, kg/m3/K) at TS (C).
   float slope(int I, float TS, float& SATV, const CONSTN& CN) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasSlope || p.slopeTS != bits(TS)) {
+    if (p.slopeTS != bits(TS)) {
       VSLOPE(p.S, p.SATV, TS, CN);
       p.slopeTS = bits(TS);
-      p.hasSlope = true;
     }
     SATV = p.SATV;
     return p.S;
@@ -97,7 +94,7 @@ struct SoilPropertyCache {
   // potential MAT (m) and the solutes TLCONC (mol/kg water) at TS (C).
   float humidity(int I, float MAT, float TS, float TLCONC, const CONSTN& CN) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasHumid || p.humidMAT != bits(MAT) || p.humidTS != bits(TS) || p.humidTLCONC != bits(TLCONC)) {
+    if (p.humidMAT != bits(MAT) || p.humidTS != bits(TS) || p.humidTLCONC != bits(TLCONC)) {
       const float TMP = TS + TKELVIN;
       // Without solutes the osmotic term is exactly zero and the total potential is MAT itself.
       const bool NOSOLUTE = bits(TLCONC) == 0u && std::isfinite(TMP);
@@ -106,7 +103,6 @@ struct SoilPropertyCache {
       p.humidMAT = bits(MAT);
       p.humidTS = bits(TS);
       p.humidTLCONC = bits(TLCONC);
-      p.hasHumid = true;
     }
     return p.HUMID;
   }
@@ -116,12 +112,11 @@ struct SoilPropertyCache {
   float heatCapacityHumidity(int I, float MAT, float TS, float TLCONC, const CONSTN& CN) {
     if (bits(TLCONC) == 0u) return humidity(I, MAT, TS, TLCONC, CN);
     SoilNodeProperties& p = node(I);
-    if (!p.hasHumidHT || p.humidHTMAT != bits(MAT) || p.humidHTTS != bits(TS) || p.humidHTTLCONC != bits(TLCONC)) {
+    if (p.humidHTMAT != bits(MAT) || p.humidHTTS != bits(TS) || p.humidHTTLCONC != bits(TLCONC)) {
       p.HUMIDHT = talm::heatCapacityHumidity(MAT, TS, TLCONC, CN);
       p.humidHTMAT = bits(MAT);
       p.humidHTTS = bits(TS);
       p.humidHTTLCONC = bits(TLCONC);
-      p.hasHumidHT = true;
     }
     return p.HUMIDHT;
   }
@@ -129,10 +124,9 @@ struct SoilPropertyCache {
   // Vapour enhancement factor (-) at the liquid content VLC (m3/m3).
   float enhancement(int I, float VLC) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasEN || p.enVLC != bits(VLC)) {
+    if (p.enVLC != bits(VLC)) {
       p.EN = enhancementFactor(constants(I).EN3, constants(I).THETAS, VLC);
       p.enVLC = bits(VLC);
-      p.hasEN = true;
     }
     return p.EN;
   }
@@ -140,12 +134,11 @@ struct SoilPropertyCache {
   // Hydraulic conductivity (m/s) at the matric potential MAT (m) and ice content VIC (m3/m3).
   float conductivity(int I, float MAT, float VIC, const SLPARM& SL) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasHK || p.hkMAT != bits(MAT) || p.hkVIC != bits(VIC)) {
+    if (p.hkMAT != bits(MAT) || p.hkVIC != bits(VIC)) {
       const SoilNodeConstants& c = constants(I);
       p.HK = frozenConductivity(SL.SATK(I) * relativeConductivity(I, MAT, c.HKEXP, SL), VIC, c.POROS);
       p.hkMAT = bits(MAT);
       p.hkVIC = bits(VIC);
-      p.hasHK = true;
     }
     return p.HK;
   }
@@ -153,11 +146,10 @@ struct SoilPropertyCache {
   // Thermal conductivity (W/m/K) at the liquid and ice contents VLC, VIC (m3/m3).
   float thermalConductivity(int I, float VLC, float VIC, const CONSTN& CN) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasTK || p.tkVLC != bits(VLC) || p.tkVIC != bits(VIC)) {
+    if (p.tkVLC != bits(VLC) || p.tkVIC != bits(VIC)) {
       p.TK = nodeThermalConductivity(TKW, constants(I).TK, VLC, VIC, CN);
       p.tkVLC = bits(VLC);
       p.tkVIC = bits(VIC);
-      p.hasTK = true;
     }
     return p.TK;
   }
@@ -165,14 +157,13 @@ struct SoilPropertyCache {
   // Liquid water content (m3/m3) of the retention curve at the matric potential MAT (m): MATVL2.
   float liquidContent(int I, float MAT, const SLPARM& SL) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasVLC || p.vlcMAT != bits(MAT)) {
+    if (p.vlcMAT != bits(MAT)) {
       // The exponent is held once the constants are (it is the same value MATVL2 computes).
       if (I <= NS && SL.IWRC >= 1 && SL.IWRC <= 3)
         p.VLC = talm::liquidContent(I, MAT, constants(I).VLCEXP, SL);
       else
         MATVL2(I, MAT, p.VLC, SL);
       p.vlcMAT = bits(MAT);
-      p.hasVLC = true;
     }
     return p.VLC;
   }
@@ -181,11 +172,10 @@ struct SoilPropertyCache {
   // (m3/m3): MATVL3.
   float retentionSlope(int I, float MAT, float VLC, const SLPARM& SL) {
     SoilNodeProperties& p = node(I);
-    if (!p.hasDLDM || p.dldmMAT != bits(MAT) || p.dldmVLC != bits(VLC)) {
+    if (p.dldmMAT != bits(MAT) || p.dldmVLC != bits(VLC)) {
       MATVL3(I, MAT, VLC, p.DLDM, SL);
       p.dldmMAT = bits(MAT);
       p.dldmVLC = bits(VLC);
-      p.hasDLDM = true;
     }
     return p.DLDM;
   }
