@@ -29,7 +29,7 @@ namespace {
 // nodes and the phase rules of the corrections, and the changed Newton path crossed between the
 // phases more often. A seeping surface node keeps its row.
 void addConductivitySlopes(int N, const Soil& S, TimeWeights TW, const SLPARM& SL, const CONSTN& CN,
-                           const Fluxes& FX, const WbsoilSaved& SV, Systems& SYS) {
+                           const Fluxes& FX, const WbsoilSaved& SV, const SoilPropertyCache& PC, Systems& SYS) {
   const int NS = S.NS;
   for (int J = 1; J <= NS; ++J) {
     if (S.VICDT(J) > 0.0f || S.TSDT(J) <= 0.0f) return;
@@ -37,12 +37,8 @@ void addConductivitySlopes(int N, const Soil& S, TimeWeights TW, const SLPARM& S
   auto unsaturated = [&](int J) { return S.MATDT(J) < SL.SOILWRC(J, 1) && S.MATDT(J) < 0.0f; };
   Array1<float, MXSOIL> SLOPEK{};  // d ln K / d MATDT of each unsaturated node (1/m)
   if (SL.IWRC == 1 || SL.IWRC == 2) {
-    // Power laws K = KSAT (AIRENT / MAT)^n.
-    for (int J = 1; J <= NS - 1; ++J) {
-      const float n = SL.IWRC == 1 ? 2.0f + 3.0f / SL.SOILWRC(J, 3)
-                                   : (SL.SOILWRC(J, 5) + 2.0f) * SL.SOILWRC(J, 3) + 2.0f;
-      SLOPEK(J) = unsaturated(J) ? -n / S.MATDT(J) : 0.0f;
-    }
+    // Power laws K = KSAT (AIRENT / MAT)^n, the exponent n held with the node's constants.
+    for (int J = 1; J <= NS - 1; ++J) SLOPEK(J) = unsaturated(J) ? -PC.constants(J).HKEXP / S.MATDT(J) : 0.0f;
   } else {
     Array1<float, MXSOIL> MATP = S.MATDT;
     Array1<float, MXSOIL> KP{};
@@ -266,7 +262,7 @@ void WBSOIL(int& N, const StepControl& SC, const Soil& S, const Radiation& RAD, 
   isolatedSaturatedZones(N, TW, S, SL, SYS, SV);
   // The liquid fluxes also move through the conductivities, which change steeply with the
   // potential of unsaturated soil.
-  addConductivitySlopes(N, S, TW, SL, CN, FX, SV, SYS);
+  addConductivitySlopes(N, S, TW, SL, CN, FX, SV, PC, SYS);
   N = N + S.NS - 2;  // the last row
 }
 
