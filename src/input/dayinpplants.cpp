@@ -39,9 +39,9 @@ void plantGrowth(Model& model, Streams& io, int INITAL) {
                         " THE PLANT HEIGHT " + valueText(s.ZCLST(J)) + " M IS NOT BELOW THE HEIGHT OF INSTRUMENTATION " +
                             valueText(model.site.HEIGHT) + " M IN " + dailyRecord(io, UNIT)});
       }
-      if (!(s.DCHLST(J) > 0.0f)) {
+      if (!(s.DCHLST(J) >= MINLEAF)) {
         dailyFault(io, {" PROBLEM ENCOUNTERED IN SUBROUTINE DAYINP:",
-                        " THE LEAF DIMENSION " + valueText(s.DCHLST(J)) + " CM IS NOT ABOVE 0 IN " + dailyRecord(io, UNIT)});
+                        " THE LEAF DIMENSION " + valueText(s.DCHLST(J)) + " CM IS BELOW 0.01 CM IN " + dailyRecord(io, UNIT)});
       }
       checkRecordValue(io, UNIT, "LEAF DIMENSION", s.DCHLST(J), 0.0f, 1000.0f, "CM");
       if (!version2) checkRecordValue(io, UNIT, "CLUMPING FACTOR", s.CLMPLST(J), 0.0f, 10.0f, "");

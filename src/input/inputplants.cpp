@@ -24,8 +24,8 @@ Values perPlant(const Array1<T, MXPLNT>& a, int NPLANT, T factor = T{1}) {
 // The characteristic dimension of a leaf sets its boundary-layer conductance: a leaf without
 // size would exchange heat and vapour without resistance.
 void checkLeafSize(Streams& io, float DCHAR, int J, const std::string& record) {
-  checkValue(io, DCHAR > 0.0f && DCHAR <= 1000.0f, DCHAR, "CHARACTERISTIC LEAF DIMENSION OF PLANT #" + std::to_string(J),
-             "DCHAR", record, "DCHAR MUST BE ABOVE 0 AND AT MOST 1000 CM");
+  checkValue(io, DCHAR >= MINLEAF && DCHAR <= 1000.0f, DCHAR, "CHARACTERISTIC LEAF DIMENSION OF PLANT #" + std::to_string(J),
+             "DCHAR", record, "DCHAR MUST BE AT LEAST 0.01 AND AT MOST 1000 CM");
 }
 
 // The weather is measured above the canopy: the exchange between the canopy top and the air

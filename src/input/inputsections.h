@@ -23,6 +23,11 @@ inline constexpr int RESFILE = 51;     // residue file
 inline constexpr int FIRST_YEAR = 1;
 inline constexpr int LAST_YEAR = 9999;
 
+// The smallest characteristic leaf dimension (cm): a tenth of a millimetre, finer than any needle.
+// The boundary-layer resistances go as its square root; far below it the leaves' exchange with
+// the canopy air becomes so fast that the single-precision leaf balance no longer closes.
+inline constexpr float MINLEAF = 0.01f;
+
 // Limits of the measured soil profiles, beyond which no soil can be: temperature (C), volumetric
 // water content (m3/m3) and matric potential (m).
 struct ProfileLimits {
