@@ -170,26 +170,26 @@ bool fullSolution(const CanopyEnvironment& E, Canopy& CAN, LeaftSaved& SV, LeafW
   const int NC = CAN.NC;
   float& PXYLEM = SV.PXYLEM(J);
   Array1<float, MXCAN> F1{}, F2{}, DF1DP{}, DF1DT{}, DF1DX{}, DF2DP{}, DF2DT{}, DF2DX{}, DF3DP{};
+  // The radiation the leaves absorb stays through the passes.
+  Array1<float, MXCAN> Q{};
   for (int I = 1; I <= NC; ++I) {
     if (CS.CANLAI(J, I) <= 0.0f) continue;
     WORK.PLEAF(I) = PXYLEM - SV.ETCAN(J, I) / CS.RLEAF(J, I);
     DF1DX(I) = -CS.RLEAF(J, I);
     DF2DT(I) = -leafCS(SV, J, I) - WORK.A1LWR(J, I) - leafGH(SV, J, I);
+    Q(I) = leafQ(E, J, I);
   }
   const float LV = CN.LV;
   const float FRACTN = WORK.FRACTN;
   const float LVFRACTN = LV * FRACTN;
   const float RSTOM0 = E.PL.RSTOM0(J), RSTEXP = E.PL.RSTEXP(J), PLEAF0 = E.PL.PLEAF0(J);
-  // The radiation the leaves absorb stays through the passes.
-  Array1<float, MXCAN> Q{};
-  for (int I = 1; I <= NC; ++I)
-    if (CS.CANLAI(J, I) > 0.0f) Q(I) = leafQ(E, J, I);
+  // Each pass sets the eliminated rows of every layer with leaves before it reads them.
+  Array1<float, MXCAN> AA1{}, CC1{};
   for (int PASS = 1; PASS <= MXPASS; ++PASS) {
     int IFLAG = 0;
     const float PX = PXYLEM;
     float SUMET = 0.0f;
     float DF3DX = 0.0f;
-    Array1<float, MXCAN> AA1{}, CC1{};
     for (int I = 1; I <= NC; ++I) {
       const float L = CS.CANLAI(J, I);
       if (L <= 0.0f) continue;
