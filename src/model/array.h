@@ -59,6 +59,13 @@ bool sameBits(int N, const Array1<float, CAP>& a, const Array1<float, CAP>& b) {
   return std::memcmp(a.v.data(), b.v.data(), n * sizeof(float)) == 0;
 }
 
+// Whether two arrays hold the same bit patterns in every entry, as sameBits above over the whole
+// capacity (any element type: a float array with the same bits gives the same values).
+template <typename ARRAY>
+bool sameBits(const ARRAY& a, const ARRAY& b) {
+  return std::memcmp(a.v.data(), b.v.data(), sizeof(a.v)) == 0;
+}
+
 // Two-dimensional array a(1,1) .. a(ROWS,COLS), stored by columns like the algorithms' loops.
 template <typename T, int ROWS, int COLS>
 struct Array2 {

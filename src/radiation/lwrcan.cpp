@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "radiation/solvrad.h"
 
@@ -13,11 +12,6 @@ namespace talm {
 
 namespace {
 
-// Whether a(1 ..) and b(1 ..) hold the same bit patterns in every entry.
-template <typename A>
-bool sameArray(const A& a, const A& b) {
-  return std::memcmp(a.v.data(), b.v.data(), sizeof(a.v)) == 0;
-}
 bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // Whether S was made for this layout, transmission state and these emissivities.
@@ -25,8 +19,8 @@ bool fixedPartHolds(const LwrcanSaved& S, int NC, int NR, int NPLANT, bool SNOW,
                     const LWRCOF& LW) {
   return S.SET && S.NC == NC && S.NR == NR && S.NPLANT == NPLANT && S.SNOW == SNOW &&
          sameFloat(S.EMITC, LW.EMITC) && sameFloat(S.EMITR, LW.EMITR) && sameFloat(S.EMITS, LW.EMITS) &&
-         sameFloat(S.EMITSP, LW.EMITSP) && sameArray(S.DIFKL, T.DIFKL) && sameArray(S.TDIFFC, T.TDIFFC) &&
-         sameArray(S.FDDU, T.FDDU) && sameArray(S.TDIFFU, T.TDIFFU);
+         sameFloat(S.EMITSP, LW.EMITSP) && sameBits(S.DIFKL, T.DIFKL) && sameBits(S.TDIFFC, T.TDIFFC) &&
+         sameBits(S.FDDU, T.FDDU) && sameBits(S.TDIFFU, T.TDIFFU);
 }
 
 // The shares of the species in the leaf emission of each layer and the coefficients of the
