@@ -53,10 +53,12 @@ void canopyLayers(Model& model, Streams& io) {
     io.readListOrStop(SITEFILE, roots);
     // Only the proportions count, but a negative share would turn a root into a source.
     const std::string record = siteRecord(io, "ROOT RECORD OF INPUT FILE");
-    for (int K = 1; K <= NS; ++K)
-      checkValue(io, cs.ROOTDN(J, K) >= 0.0f && std::isfinite(cs.ROOTDN(J, K)), cs.ROOTDN(J, K),
-                 "ROOT FRACTION OF PLANT " + std::to_string(J) + " IN SOIL NODE " + std::to_string(K), "ROOTDN",
-                 record, "ROOTDN MUST BE 0 OR MORE");
+    for (int K = 1; K <= NS; ++K) {
+      const float F = cs.ROOTDN(J, K);
+      if (F >= 0.0f && std::isfinite(F)) continue;
+      checkValue(io, false, F, "ROOT FRACTION OF PLANT " + std::to_string(J) + " IN SOIL NODE " + std::to_string(K),
+                 "ROOTDN", record, "ROOTDN MUST BE 0 OR MORE");
+    }
   };
   if (version2) {
     for (int J = 1; J <= NPLANT; ++J) readRoots(J);
