@@ -77,9 +77,10 @@ void soilBlock(const Model& m, Streams& io, int JULIAN, int HOUR, int YEAR) {
     v.add(HOUR);
     v.add(YEAR);
     for (const float x : {s.ZS(I), s.TSDT(I), s.VLCDT(I), s.VICDT(I), s.MATDT(I)}) v.add(x);
-    // Dry soil reaches -1e5 m, beyond what F8.2 holds (-9999.99): such a potential is written
-    // in the exponent form of the same width (-.12E+05) rather than as asterisks.
-    const bool fixed = s.MATDT(I) > -9999.995f;
+    // Dry soil reaches -1e5 m, beyond what F8.2 holds (-9999.99 .. 99999.99), and an iterate of
+    // the debugging profile may overshoot to a large pressure: such a potential is written in
+    // the exponent form of the same width (-.12E+05) rather than as asterisks.
+    const bool fixed = s.MATDT(I) > -9999.995f && s.MATDT(I) < 1.0e5f;
     if (solutes) {
       v.add(s.CONCDT(1, I));
       v.add(s.SALTDT(1, I));
